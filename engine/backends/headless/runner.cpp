@@ -1,0 +1,147 @@
+#include "engine/backends/headless/runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/content/content_loader.h"
+#include "engine/core/app.h"
+#include "engine/engine.h"
+#include "engine/services/services_system.h"
+
+namespace pw {
+
+std::string UsageText() {
+    return "usage: propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]\n"
+           "                [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE]\n"
+           "                [--seed N] [--debug-build]\n";
+}
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && out == out;
+}
+
+bool ParseInt(const std::string& s, int64_t& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end && *end == '\0';
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--debug-build") o.debugBuild = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--content") { if (!value(o.contentDir)) return false; }
+        else if (a == "--prefs") { if (!value(o.prefsPath)) return false; }
+        else if (a == "--input") { if (!value(o.inputFile)) return false; }
+        else if (a == "--log") { if (!value(o.logFile)) return false; }
+        else if (a == "--analytics") { if (!value(o.analyticsFile)) return false; }
+        else if (a == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + v + "'"; return false; }
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + v + "'"; return false; }
+        } else if (a == "--fps") {
+            double f = 0;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, f) || f <= 0 || f > 10000) { error = "--fps takes a positive number, not '" + v + "'"; return false; }
+            o.fps = float(f);
+        } else if (a == "--seed") {
+            int64_t s = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, s)) { error = "--seed takes a whole number, not '" + v + "'"; return false; }
+            o.seed = uint64_t(s);
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (o.seconds >= 0 && o.frames >= 0) {
+        error = "give --seconds or --frames, not both";
+        return false;
+    }
+    return true;
+}
+
+std::string DefaultContentDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* env = std::getenv("PROPWASH_CONTENT"); env && *env) return env;
+    // Next to the executable (an installed layout), then the source tree it was built from.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path p : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+            if (fs::is_regular_file(p / "Scenes" / (std::string(kBootScene) + ".json"), ec)) return p.string();
+    }
+    return std::string(PROPWASH_SOURCE_DIR) + "/content";
+}
+
+std::string DefaultPrefsPath() {
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
+    else base = ".";
+    return base + "/propwash/prefs.db";
+}
+
+int Run(const RunOptions& o, const std::function<void(App&)>& registerGame, const std::function<void(App&)>& prepare) {
+    AppOptions ao;
+    ao.contentDir = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
+    ao.prefsPath = o.prefsPath.empty() ? DefaultPrefsPath() : o.prefsPath;
+    ao.fps = o.fps;
+    ao.seed = o.seed;
+    ao.debugBuild = o.debugBuild;
+    ao.logFile = o.logFile;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(ao.contentDir, ec)) {
+        std::fprintf(stderr, "propwash: the content folder '%s' does not exist\n", ao.contentDir.c_str());
+        return 2;
+    }
+    App app(ao);
+    App::Scope scope(app);
+    RegisterEngineModules(app);
+    if (registerGame) registerGame(app);
+    if (auto* services = ServicesSystem::Of(app); services && !o.analyticsFile.empty())
+        if (!services->Analytics().OpenFile(o.analyticsFile))
+            Log::Error("propwash: cannot open the analytics file " + o.analyticsFile);
+    if (!o.inputFile.empty()) LoadInputScript(app, o.inputFile);
+    if (prepare) prepare(app);
+
+    std::string first = o.scene.empty() ? kBootScene : o.scene;
+    if (!app.LoadSceneNow(first)) {
+        std::fprintf(stderr, "propwash: cannot start: scene '%s' is not in %s\n", first.c_str(), ao.contentDir.c_str());
+        return 2;
+    }
+    Log::Info("propwash: started in scene '" + first + "'");
+    if (o.frames >= 0) {
+        app.RunFrames(o.frames);
+    } else {
+        app.RunFor(o.seconds >= 0 ? o.seconds : kDefaultHeadlessSeconds);
+    }
+    Log::Info("propwash: run ended after " + std::to_string(app.GetTime().frameCount) + " frames");
+    app.Shutdown();
+    return 0;
+}
+
+}  // namespace pw

@@ -1,0 +1,52 @@
+// The runner behind the `propwash` executable: the command line, the App set-up and the frame
+// loop of a headless run (fixed frame time, no window). Exit code 0 at the end of a run; non-zero
+// only for a fatal start-up error, with its reason on stderr.
+//
+//   propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]
+//            [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE] [--seed N]
+//            [--debug-build]
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+class App;
+
+struct RunOptions {
+    bool headless = true;
+    std::string scene;        // empty: the boot scene
+    std::string contentDir;   // empty: the default content
+    std::string prefsPath;    // empty: the user's data folder
+    std::string inputFile;
+    double seconds = -1;      // < 0: not given
+    int64_t frames = -1;
+    float fps = 60.0f;
+    std::string logFile;
+    std::string analyticsFile;
+    uint64_t seed = 1;
+    bool debugBuild = false;
+    bool help = false;
+};
+
+// Parses argv; false with the reason in `error`.
+bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& out, std::string& error);
+std::string UsageText();
+
+// The scene a run starts in when --scene is not given.
+inline constexpr const char* kBootScene = "Boot";
+// How long a headless run lasts when neither --seconds nor --frames is given.
+inline constexpr double kDefaultHeadlessSeconds = 10.0;
+
+std::string DefaultContentDir();
+std::string DefaultPrefsPath();
+
+// Sets up an App for the options and runs it; `registerGame` registers the game's types.
+// `prepare`, when given, is called once the App stands, before the first scene loads (tests).
+int Run(const RunOptions& options, const std::function<void(App&)>& registerGame,
+        const std::function<void(App&)>& prepare = {});
+
+}  // namespace pw

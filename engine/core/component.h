@@ -1,0 +1,130 @@
+// Component and Behaviour: the units of game logic that the engine calls.
+// Callbacks, in their pinned order: Awake (on creation, or on the first activation of an inactive
+// object), OnEnable, Start (before the component's first frame or physics step), then each frame
+// FixedUpdate (per physics step), Update, LateUpdate; OnDisable, OnDestroy. Physics, visibility and
+// pointer callbacks come from the systems that detect them. A component that does not override a
+// callback is never called for it: the engine keeps one list per callback and learns at creation
+// which ones the type overrides (so overriding callbacks must be public).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/messages/message.h"
+#include "engine/routines/routine.h"
+
+namespace pw {
+
+class App;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+enum CallbackBits : uint32_t {
+    kCbUpdate = 1u << 0,
+    kCbLateUpdate = 1u << 1,
+    kCbFixedUpdate = 1u << 2,
+    kCbStart = 1u << 3,
+};
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    App& GetApp() const;
+    const std::string& Name() const override;
+    const TypeInfo* Type() const { return type_; }
+
+    // Behaviour overrides; plain components are always enabled.
+    virtual bool IsEnabled() const { return true; }
+    // Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // ---- callbacks ----
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(const Collision& c) {}
+    virtual void OnCollisionStay(const Collision& c) {}
+    virtual void OnCollisionExit(const Collision& c) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool paused) {}
+
+    // ---- routines (stopped when this component is destroyed or its object deactivated) ----
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // ---- messages (forwarded to the object) ----
+    bool SendMessage(MessageId name, MessageRequire require = MessageRequire::Optional);
+    template <class A>
+    bool SendMessage(MessageId name, const A& value, MessageRequire require = MessageRequire::Optional);
+    void BroadcastMessage(MessageId name, MessageRequire require = MessageRequire::Optional);
+    template <class A>
+    void BroadcastMessage(MessageId name, const A& value, MessageRequire require = MessageRequire::Optional);
+
+    // ---- component look-up (forwarded to the object) ----
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    bool CompareTag(const std::string& tag) const;
+
+    // Engine bookkeeping.
+    uint32_t callbacks_ = 0;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool pendingStart_ = false;
+    bool destroyQueued_ = false;
+
+private:
+    friend class GameObject;
+    friend class App;
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    bool IsEnabled() const override { return enabled_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+
+private:
+    bool enabled_ = true;
+};
+
+// Which per-frame callbacks a type overrides, known at compile time.
+template <class T>
+constexpr uint32_t CallbackMaskOf() {
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kCbUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCbLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCbFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kCbStart;
+    return m;
+}
+
+}  // namespace pw

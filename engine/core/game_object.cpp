@@ -1,0 +1,152 @@
+#include "engine/core/app.h"
+
+namespace pw {
+
+GameObject::GameObject(App& app, std::string n) : name(std::move(n)), app_(&app) {
+    auto t = std::make_unique<Transform>();
+    transform_ = t.get();
+    t->gameObject_ = this;
+    t->type_ = app.Types().Find(typeid(Transform));
+    t->awoken_ = true;
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    MarkDestroyed();
+    for (auto& c : components_) c->gameObject_ = this;  // components die with their object
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::Error("GameObject.layer: " + std::to_string(layer) + " is not a layer (0-31) on '" + name + "'");
+        return;
+    }
+    layer_ = layer;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    if (IsDestroyed() || template_) return false;
+    for (const Transform* t = transform_; t; t = t->Parent())
+        if (!t->GetGameObject().activeSelf_) return false;
+    return true;
+}
+
+bool GameObject::IsKeptAcrossLoads() const {
+    return const_cast<Transform&>(*transform_).Root().GetGameObject().keep_;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on || IsDestroyed()) return;
+    bool was = ActiveInHierarchy();
+    activeSelf_ = on;
+    bool now = ActiveInHierarchy();
+    if (template_ || inBatch_ || was == now) return;
+    App::Scope scope(*app_);
+    if (now) app_->ActivateTree(*this);
+    else app_->DeactivateTree(*this);
+}
+
+Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c, const TypeInfo* type, uint32_t callbacks) {
+    Component& ref = *c;
+    c->gameObject_ = this;
+    c->type_ = type ? type : app_->Types().Find(typeid(ref));
+    c->callbacks_ = callbacks ? callbacks : (c->type_ ? c->type_->callbacks : 0u);
+    components_.push_back(std::move(c));
+    app_->OnComponentAdded(*this, ref);
+    return ref;
+}
+
+Component* GameObject::GetComponentByName(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (!c->IsDestroyed() && c->Type() && c->Type()->name == typeName) return c.get();
+    return nullptr;
+}
+
+std::string GameObject::Path() const {
+    std::string p = name;
+    for (Transform* t = transform_->Parent(); t; t = t->Parent()) p = t->GetGameObject().name + "/" + p;
+    return p;
+}
+
+// Picks the handler for an argument: the exact type first, then a number converted, then one that
+// takes no parameter.
+static const MessageHandler* PickHandler(const std::vector<MessageHandler>& list, const MessageArg& arg) {
+    const MessageHandler* convertible = nullptr;
+    const MessageHandler* bare = nullptr;
+    for (auto& h : list) {
+        if (!h.argType) { if (!bare) bare = &h; continue; }
+        if (arg.type && *arg.type == *h.argType) return &h;
+        if (arg.type && h.argArithmetic && !convertible) convertible = &h;
+    }
+    return convertible ? convertible : bare;
+}
+
+int GameObject::DeliverHere(MessageId msg, const MessageArg& arg) {
+    int handled = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->IsDestroyed() || !c->Type()) continue;
+        auto* list = c->Type()->FindHandlers(msg.hash);
+        if (!list) continue;
+        const MessageHandler* h = PickHandler(*list, arg);
+        if (!h) continue;
+        if (h->call(*c, arg)) ++handled;
+        if (IsDestroyed()) break;
+    }
+    return handled;
+}
+
+static void ReportUnanswered(const GameObject& go, MessageId msg, MessageRequire require) {
+    if (require == MessageRequire::Required)
+        Log::Error("SendMessage " + std::string(msg.name) + " has no receiver on '" + go.name + "'");
+}
+
+bool GameObject::Send(MessageId msg, const MessageArg& arg, MessageRequire require) {
+    int handled = 0;
+    if (ActiveInHierarchy()) {
+        App::Scope scope(*app_);
+        handled = DeliverHere(msg, arg);
+    }
+    if (!handled) ReportUnanswered(*this, msg, require);
+    return handled > 0;
+}
+
+bool GameObject::SendMessage(MessageId msg, MessageRequire require) { return Send(msg, MessageArg{}, require); }
+void GameObject::BroadcastMessage(MessageId msg, MessageRequire require) { Broadcast(msg, MessageArg{}, require); }
+void GameObject::SendMessageUpwards(MessageId msg, MessageRequire require) { Upwards(msg, MessageArg{}, require); }
+
+void GameObject::Broadcast(MessageId msg, const MessageArg& arg, MessageRequire require) {
+    int handled = 0;
+    if (ActiveInHierarchy()) {
+        App::Scope scope(*app_);
+        // The receivers are fixed before the first handler runs; one destroyed or hidden on the way
+        // is skipped.
+        std::vector<Ref<GameObject>> targets;
+        std::vector<const GameObject*> stack{this};
+        while (!stack.empty()) {
+            const GameObject* g = stack.back();
+            stack.pop_back();
+            if (!g->activeSelf_) continue;
+            targets.emplace_back(const_cast<GameObject*>(g));
+            auto& kids = g->transform_->Children();
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+        }
+        for (auto& t : targets)
+            if (t && t->ActiveInHierarchy()) handled += t->DeliverHere(msg, arg);
+    }
+    if (!handled) ReportUnanswered(*this, msg, require);
+}
+
+void GameObject::Upwards(MessageId msg, const MessageArg& arg, MessageRequire require) {
+    int handled = 0;
+    if (ActiveInHierarchy()) {
+        App::Scope scope(*app_);
+        std::vector<Ref<GameObject>> targets;
+        for (Transform* t = transform_; t; t = t->Parent()) targets.emplace_back(&t->GetGameObject());
+        for (auto& t : targets)
+            if (t && t->ActiveInHierarchy()) handled += t->DeliverHere(msg, arg);
+    }
+    if (!handled) ReportUnanswered(*this, msg, require);
+}
+
+}  // namespace pw

@@ -1,0 +1,179 @@
+#include "engine/core/app.h"
+
+#include <algorithm>
+
+namespace pw {
+
+void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; ++version_; }
+void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); ++version_; }
+void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; ++version_; }
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::LossyScale() const {
+    if (!parent_) return localScale_;
+    return Vector3::Scale(parent_->LossyScale(), localScale_);
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    Vector3 v = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
+    return parent_ ? parent_->TransformPoint(v) : v;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    Vector3 v = parent_ ? parent_->InverseTransformPoint(p) : p;
+    v = Quaternion::Inverse(localRotation_) * (v - localPosition_);
+    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
+    return Vector3{v.x * inv(localScale_.x), v.y * inv(localScale_.y), v.z * inv(localScale_.z)};
+}
+
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    Vector3 r = localRotation_ * Vector3::Scale(localScale_, v);
+    return parent_ ? parent_->TransformVector(r) : r;
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+    Vector3 r = parent_ ? parent_->InverseTransformVector(v) : v;
+    r = Quaternion::Inverse(localRotation_) * r;
+    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
+    return Vector3{r.x * inv(localScale_.x), r.y * inv(localScale_.y), r.z * inv(localScale_.z)};
+}
+
+void Transform::Translate(const Vector3& d, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+void Transform::Rotate(const Vector3& euler, Space space) {
+    Quaternion q = Quaternion::Euler(euler);
+    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
+    else SetRotation(q * Rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+    if (space == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+    else SetRotation(Quaternion::AngleAxis(degrees, axis) * Rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    Vector3 d = target - Position();
+    if (d.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) {
+            Log::Error("Transform.SetParent: '" + GetGameObject().name + "' cannot become a child of its own child");
+            return;
+        }
+    GameObject& go = GetGameObject();
+    bool wasActive = go.ActiveInHierarchy();
+    Vector3 wp = Position();
+    Quaternion wr = Rotation();
+    Vector3 ws = LossyScale();
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
+        auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
+    }
+    ++version_;
+    bool nowActive = go.ActiveInHierarchy();
+    if (!go.IsTemplate() && wasActive != nowActive) {
+        if (nowActive) go.GetApp().ActivateTree(go);
+        else go.GetApp().DeactivateTree(go);
+    }
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= int(children_.size())) return nullptr;
+    return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->GetGameObject().name == part) { next = c; break; }
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    std::erase(s, this);
+    index = std::clamp(index, 0, int(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(int(parent_->children_.size()));
+}
+
+void Transform::DetachChildren() {
+    auto kids = children_;
+    for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace pw
