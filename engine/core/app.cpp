@@ -57,6 +57,7 @@ RoutineScheduler::Clock App::Clock() const {
 // Objects
 
 GameObject& App::NewObject(std::string name, Transform* parent, bool isTemplate) {
+    Scope scope(*this);  // the object and its Transform take their ids from this App
     auto go = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& ref = *go;
     ref.template_ = isTemplate || (parent && parent->GetGameObject().template_);
@@ -88,20 +89,17 @@ void App::EndBatch() {
         outer.insert(outer.end(), made.begin(), made.end());
         return;
     }
-    std::vector<Ref<GameObject>> refs;
-    refs.reserve(made.size());
+    // The batch's roots (objects whose parent is not in the batch) wake their trees; found while
+    // the batch flags are still set.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* g : made) {
-        g->inBatch_ = false;
-        refs.emplace_back(g);
-    }
-    Scope scope(*this);
-    for (size_t i = 0; i < made.size(); ++i) {
-        GameObject* g = refs[i].Get();
-        if (!g) continue;
         Transform* p = g->transform_->Parent();
-        bool parentInBatch = p && std::find(made.begin(), made.end(), &p->GetGameObject()) != made.end();
-        if (!parentInBatch && g->ActiveInHierarchy()) ActivateTree(*g);
+        if (!g->IsDestroyed() && !(p && p->GetGameObject().inBatch_)) roots.emplace_back(g);
     }
+    for (GameObject* g : made) g->inBatch_ = false;
+    Scope scope(*this);
+    for (auto& r : roots)
+        if (GameObject* g = r.Get(); g && g->ActiveInHierarchy()) ActivateTree(*g);
 }
 
 void App::OnComponentAdded(GameObject& go, Component& c) {
@@ -115,30 +113,50 @@ void App::OnComponentAdded(GameObject& go, Component& c) {
 void App::EnableComponent(Component& c) {
     if (c.enabledCalled_ || c.IsDestroyed()) return;
     c.enabledCalled_ = true;
-    if (c.callbacks_ & kCbUpdate) updateList_.push_back(&c);
-    if (c.callbacks_ & kCbLateUpdate) lateUpdateList_.push_back(&c);
-    if (c.callbacks_ & kCbFixedUpdate) fixedUpdateList_.push_back(&c);
+    if (c.callbacks_ & kCbUpdate) AddToList(kUpdateList, c);
+    if (c.callbacks_ & kCbLateUpdate) AddToList(kLateUpdateList, c);
+    if (c.callbacks_ & kCbFixedUpdate) AddToList(kFixedUpdateList, c);
     if (!c.started_ && !c.pendingStart_) {
         c.pendingStart_ = true;
-        startList_.push_back(&c);
+        AddToList(kStartList, c);
     }
     c.OnEnable();
 }
 
-void App::Unregister(std::vector<Component*>& list, Component* c) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (*it == c) {
-            *it = nullptr;
-            return;
+void App::AddToList(ListKind kind, Component& c) {
+    if (c.listSlot_[kind] >= 0) return;
+    auto& list = lists_[kind];
+    c.listSlot_[kind] = int32_t(list.size());
+    list.push_back(&c);
+}
+
+void App::RemoveFromList(ListKind kind, Component& c) {
+    int32_t slot = c.listSlot_[kind];
+    if (slot < 0) return;
+    lists_[kind][size_t(slot)] = nullptr;
+    c.listSlot_[kind] = -1;
+    ++listHoles_[kind];
+}
+
+void App::CompactList(ListKind kind) {
+    if (listHoles_[kind] == 0) return;
+    auto& list = lists_[kind];
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (Component* c = list[r]) {
+            c->listSlot_[kind] = int32_t(w);
+            list[w++] = c;
         }
+    list.resize(w);
+    listHoles_[kind] = 0;
 }
 
 void App::DisableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    if (c.callbacks_ & kCbUpdate) Unregister(updateList_, &c);
-    if (c.callbacks_ & kCbLateUpdate) Unregister(lateUpdateList_, &c);
-    if (c.callbacks_ & kCbFixedUpdate) Unregister(fixedUpdateList_, &c);
+    RemoveFromList(kUpdateList, c);
+    RemoveFromList(kLateUpdateList, c);
+    RemoveFromList(kFixedUpdateList, c);
     c.OnDisable();
 }
 
@@ -217,29 +235,16 @@ GameObject* App::CloneTree(const GameObject& src, Transform* parent, bool root,
 }
 
 GameObject* App::Instantiate(const GameObject& original, Transform* parent) {
-    if (original.IsDestroyed()) {
-        Log::Error("Instantiate: the original object is destroyed");
-        return nullptr;
-    }
-    Scope scope(*this);
-    BeginBatch();
-    std::unordered_map<const Object*, Object*> map;
-    GameObject* copy = CloneTree(original, parent, true, map);
-    for (auto& [src, dst] : map) {
-        auto* c = dynamic_cast<Component*>(dst);
-        if (!c || !c->Type()) continue;
-        c->Type()->VisitRefs(*c, [&](RefBase& ref, const RefTargetOps&) {
-            auto it = map.find(ref.GetObject());
-            if (it != map.end()) RefAccess::Set(ref, it->second);
-        });
-    }
-    Ref<GameObject> result(copy);
-    EndBatch();
-    return result.Get();
+    return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
 GameObject* App::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                              Transform* parent) {
+    return InstantiateAt(original, parent, &position, &rotation);
+}
+
+GameObject* App::InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                               const Quaternion* rotation) {
     if (original.IsDestroyed()) {
         Log::Error("Instantiate: the original object is destroyed");
         return nullptr;
@@ -248,8 +253,9 @@ GameObject* App::Instantiate(const GameObject& original, const Vector3& position
     BeginBatch();
     std::unordered_map<const Object*, Object*> map;
     GameObject* copy = CloneTree(original, parent, true, map);
-    copy->GetTransform().SetPosition(position);
-    copy->GetTransform().SetRotation(rotation);
+    // The pose is in place before the copy's Awake.
+    if (position) copy->GetTransform().SetPosition(*position);
+    if (rotation) copy->GetTransform().SetRotation(*rotation);
     for (auto& [src, dst] : map) {
         auto* c = dynamic_cast<Component*>(dst);
         if (!c || !c->Type()) continue;
@@ -273,10 +279,7 @@ void App::DestroyImmediate(Object* object) {
     if (!object || object->IsDestroyed()) return;
     Scope scope(*this);
     if (auto* go = dynamic_cast<GameObject*>(object)) {
-        DestroyObjectNow(*go);
-        auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsDestroyed(); });
-        for (auto i = it; i != objects_.end(); ++i) graveyard_.push_back(std::move(*i));
-        objects_.erase(it, objects_.end());
+        DestroyObjectNow(*go);  // leaves objects_ (and is freed) at the end of the frame
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Log::Error("Destroying the Transform of '" + c->GetGameObject().name + "' is not allowed: destroy the object");
@@ -293,9 +296,15 @@ void App::DestroyComponentNow(Component& c) {
     DisableComponent(c);
     routines_.StopAllFor(&c);
     if (c.awoken_) c.OnDestroy();
-    Unregister(startList_, &c);
+    RemoveFromList(kStartList, c);
+    c.pendingStart_ = false;
     c.MarkDestroyed();
-    c.GetGameObject().hasDeadComponents_ = true;
+    routines_.StopAllFor(&c);  // a routine started from OnDestroy
+    GameObject& owner = c.GetGameObject();
+    if (!owner.hasDeadComponents_) {
+        owner.hasDeadComponents_ = true;
+        deadComponentOwners_.emplace_back(&owner);
+    }
 }
 
 void App::DestroyObjectNow(GameObject& go) {
@@ -321,12 +330,14 @@ void App::DestroyObjectNow(GameObject& go) {
     }
     for (GameObject* g : tree) {
         for (auto& c : g->components_) {
-            Unregister(startList_, c.get());
-            routines_.StopAllFor(c.get());  // a routine started from OnDestroy
+            RemoveFromList(kStartList, *c);
+            c->pendingStart_ = false;
             c->MarkDestroyed();
+            routines_.StopAllFor(c.get());  // a routine started from OnDestroy
         }
         g->MarkDestroyed();
     }
+    objectsDied_ = true;
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, go.transform_);
         go.transform_->parent_ = nullptr;
@@ -350,17 +361,28 @@ void App::ProcessDestroys() {
         }
     }
     destroyQueue_.clear();
-    auto it = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsDestroyed(); });
-    for (auto i = it; i != objects_.end(); ++i) graveyard_.push_back(std::move(*i));
-    objects_.erase(it, objects_.end());
-    for (auto& o : objects_) {
-        if (!o->hasDeadComponents_) continue;
+    if (objectsDied_) {
+        objectsDied_ = false;
+        size_t w = 0;
+        for (size_t r = 0; r < objects_.size(); ++r) {
+            if (objects_[r]->IsDestroyed()) graveyard_.push_back(std::move(objects_[r]));
+            else objects_[w++] = std::move(objects_[r]);
+        }
+        objects_.resize(w);
+    }
+    for (auto& ref : deadComponentOwners_) {
+        GameObject* o = ref.Get();
+        if (!o || !o->hasDeadComponents_) continue;
         o->hasDeadComponents_ = false;
         auto& cs = o->components_;
-        auto ci = std::stable_partition(cs.begin(), cs.end(), [](auto& c) { return !c->IsDestroyed(); });
-        for (auto i = ci; i != cs.end(); ++i) componentGraveyard_.push_back(std::move(*i));
-        cs.erase(ci, cs.end());
+        size_t w = 0;
+        for (size_t r = 0; r < cs.size(); ++r) {
+            if (cs[r]->IsDestroyed()) componentGraveyard_.push_back(std::move(cs[r]));
+            else cs[w++] = std::move(cs[r]);
+        }
+        cs.resize(w);
     }
+    deadComponentOwners_.clear();
 }
 
 void App::DontDestroyOnLoad(GameObject& object) {
@@ -469,27 +491,30 @@ void App::RemoveSceneLoadedListener(int id) {
 // The loop
 
 void App::RunPendingStarts() {
+    auto& list = lists_[kStartList];
+    if (list.empty()) return;
     ++listDepth_;
-    for (size_t i = 0; i < startList_.size(); ++i) {
-        Component* c = startList_[i];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c) continue;
-        startList_[i] = nullptr;
+        RemoveFromList(kStartList, *c);
         c->pendingStart_ = false;
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;  // starts when enabled again
         c->started_ = true;
         if (c->callbacks_ & kCbStart) c->Start();
     }
     --listDepth_;
-    if (listDepth_ == 0) std::erase(startList_, nullptr);
+    if (listDepth_ == 0) CompactList(kStartList);
 }
 
-void App::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
+void App::RunList(ListKind kind, void (Component::*fn)()) {
+    auto& list = lists_[kind];
     ++listDepth_;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = list[i]) (c->*fn)();
     --listDepth_;
-    if (listDepth_ == 0) std::erase(list, nullptr);
+    if (listDepth_ == 0) CompactList(kind);
 }
 
 void App::Frame() {
@@ -500,7 +525,9 @@ void App::Frame() {
     t.unscaledDeltaTime = real;
     t.unscaledTime += real;
     t.realtimeSinceStartup += real;
-    float dt = std::min(real, t.maximumDeltaTime) * std::max(0.0f, t.timeScale);
+    // Scaled time owed to the frame (and the physics) is capped: a slow frame or a large time scale
+    // never asks for more than maximumDeltaTime of steps.
+    float dt = std::min(real * std::max(0.0f, t.timeScale), t.maximumDeltaTime);
     t.deltaTime = dt;
     t.time += dt;
     t.timeSinceLevelLoad += dt;
@@ -514,7 +541,7 @@ void App::Frame() {
         t.inFixedStep = true;
         t.deltaTime = float(fdt);
         t.fixedTime += fdt;
-        RunList(fixedUpdateList_, &Component::FixedUpdate);
+        RunList(kFixedUpdateList, &Component::FixedUpdate);
         for (auto& s : systems_) s->OnFixedStep(float(fdt));
         t.fixedStepCount++;
         routines_.RunFixedPhase(Clock());
@@ -525,9 +552,9 @@ void App::Frame() {
     }
 
     RunPendingStarts();
-    RunList(updateList_, &Component::Update);
+    RunList(kUpdateList, &Component::Update);
     routines_.RunFramePhase(Clock());
-    RunList(lateUpdateList_, &Component::LateUpdate);
+    RunList(kLateUpdateList, &Component::LateUpdate);
     for (auto& s : systems_) s->OnPresent();
     routines_.RunEndOfFramePhase(Clock());
     ProcessDestroys();
@@ -537,6 +564,7 @@ void App::Frame() {
     }
     if (prefs_.Dirty()) prefs_.Flush();
     for (auto& s : systems_) s->OnFrameEnd();
+    for (int k = 0; k < kListCount; ++k) CompactList(ListKind(k));  // lists that did not run (paused physics)
     graveyard_.clear();
     componentGraveyard_.clear();
 }

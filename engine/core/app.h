@@ -10,6 +10,7 @@
 // requested scene load, and the preference store's write of this frame's changes.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -182,16 +183,23 @@ public:
     void DisableComponent(Component& c);
 
 private:
+    // The per-callback lists. A component knows its slot in each, so that leaving a list is O(1);
+    // a left slot holds null until the list is compacted (never while it is being run).
+    enum ListKind { kUpdateList, kLateUpdateList, kFixedUpdateList, kStartList, kListCount };
     bool IsLive(const GameObject& o, bool includeInactive) const;
     void RunPendingStarts();
-    void RunList(std::vector<Component*>& list, void (Component::*fn)());
-    void Unregister(std::vector<Component*>& list, Component* c);
+    void RunList(ListKind kind, void (Component::*fn)());
+    void AddToList(ListKind kind, Component& c);
+    void RemoveFromList(ListKind kind, Component& c);
+    void CompactList(ListKind kind);
     void DestroyObjectNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void ProcessDestroys();
     void DoSceneLoad(const std::string& name);
     GameObject* CloneTree(const GameObject& src, Transform* parent, bool root,
                           std::unordered_map<const Object*, Object*>& map);
+    GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                              const Quaternion* rotation);
     GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
 
     AppOptions options_;
@@ -212,7 +220,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;     // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_, startList_;
+    std::array<std::vector<Component*>, kListCount> lists_;
+    std::array<size_t, kListCount> listHoles_{};
+    bool objectsDied_ = false;                         // objects_ holds destroyed objects
+    std::vector<Ref<GameObject>> deadComponentOwners_;  // objects that hold destroyed components
     std::vector<Ref<Object>> destroyQueue_;
     struct TimedDestroy { Ref<Object> target; double at; };
     std::vector<TimedDestroy> timedDestroys_;

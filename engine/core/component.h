@@ -102,8 +102,12 @@ public:
 private:
     friend class GameObject;
     friend class App;
+    friend class RoutineScheduler;
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    uint32_t routineCount_ = 0;              // live routines this component owns
+    size_t routineIndex_ = 0;                // the scheduler's slot of its latest one (a hint)
+    int32_t listSlot_[4] = {-1, -1, -1, -1};  // index in the App's per-callback lists, -1: none
 };
 
 class Behaviour : public Component {

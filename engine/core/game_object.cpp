@@ -48,6 +48,8 @@ void GameObject::SetActive(bool on) {
 
 Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c, const TypeInfo* type, uint32_t callbacks) {
     Component& ref = *c;
+    // Made while another App (or none) was current: take an id from the owning App.
+    if (App::Current() != app_) static_cast<Object&>(ref).id_ = app_->NextInstanceId();
     c->gameObject_ = this;
     c->type_ = type ? type : app_->Types().Find(typeid(ref));
     c->callbacks_ = callbacks ? callbacks : (c->type_ ? c->type_->callbacks : 0u);
@@ -68,15 +70,20 @@ std::string GameObject::Path() const {
     return p;
 }
 
-// Picks the handler for an argument: the exact type first, then a number converted, then one that
-// takes no parameter.
+// Picks the handler for an argument: the exact type first, then a number converted to a number
+// handler, then one that takes no parameter (it takes any call).
 static const MessageHandler* PickHandler(const std::vector<MessageHandler>& list, const MessageArg& arg) {
     const MessageHandler* convertible = nullptr;
     const MessageHandler* bare = nullptr;
+    bool number = false, numberKnown = false;
     for (auto& h : list) {
         if (!h.argType) { if (!bare) bare = &h; continue; }
-        if (arg.type && *arg.type == *h.argType) return &h;
-        if (arg.type && h.argArithmetic && !convertible) convertible = &h;
+        if (!arg.type) continue;
+        if (*arg.type == *h.argType) return &h;
+        if (h.argArithmetic && !convertible) {
+            if (!numberKnown) number = arg.IsNumber(), numberKnown = true;
+            if (number) convertible = &h;
+        }
     }
     return convertible ? convertible : bare;
 }

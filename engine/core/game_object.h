@@ -83,6 +83,7 @@ public:
 
 private:
     friend class App;
+    friend class Transform;
     GameObject(App& app, std::string name);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
     int DeliverHere(MessageId name, const MessageArg& arg);

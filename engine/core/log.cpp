@@ -39,7 +39,16 @@ void Logger::Write(LogLevel level, std::string_view text) {
     }
     if (toMemory_ || !listeners_.empty()) {
         LogLine line{level, std::string(text)};
-        for (auto& [id, fn] : listeners_) fn(line);
+        // By index: a listener may add or remove listeners. A line that a listener writes is not
+        // handed to the listeners again (no endless echo).
+        if (!inListener_) {
+            inListener_ = true;
+            for (size_t i = 0; i < listeners_.size(); ++i) {
+                auto fn = listeners_[i].second;
+                fn(line);
+            }
+            inListener_ = false;
+        }
         if (toMemory_) lines_.push_back(std::move(line));
     }
 }

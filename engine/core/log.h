@@ -55,6 +55,7 @@ private:
     bool toStderr_ = true;
     bool toMemory_ = false;
     bool debugBuild_ = false;
+    bool inListener_ = false;
     std::FILE* file_ = nullptr;
     std::vector<LogLine> lines_;
     std::vector<std::pair<int, std::function<void(const LogLine&)>>> listeners_;

@@ -29,7 +29,9 @@ std::vector<Object*> Resources::LoadAll(const std::string& folder) {
     fs::path dir = fs::path(ResourceDir()) / folder;
     for (auto& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
-        names.push_back(e.path().stem().string());
+        // "Grass.material.json" and "beep.wav" are named "Grass" and "beep".
+        std::string file = e.path().filename().string();
+        names.push_back(file.substr(0, file.find('.')));
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -116,7 +116,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     ++version_;
     bool nowActive = go.ActiveInHierarchy();
-    if (!go.IsTemplate() && wasActive != nowActive) {
+    if (!go.IsTemplate() && !go.inBatch_ && wasActive != nowActive) {
         if (nowActive) go.GetApp().ActivateTree(go);
         else go.GetApp().DeactivateTree(go);
     }

@@ -48,6 +48,29 @@ struct MessageArg {
         return a;
     }
     bool Empty() const { return type == nullptr; }
+    // A number (int, unsigned, int64, uint64, float, double or bool) that a number handler takes.
+    bool IsNumber() const;
 };
+
+// Reads a number argument as P; false when the argument is not a number.
+template <class P>
+bool ReadNumber(const MessageArg& a, P& out) {
+    if (!a.type) return false;
+    const std::type_info& t = *a.type;
+    if (t == typeid(int)) out = P(*static_cast<const int*>(a.value));
+    else if (t == typeid(float)) out = P(*static_cast<const float*>(a.value));
+    else if (t == typeid(double)) out = P(*static_cast<const double*>(a.value));
+    else if (t == typeid(bool)) out = P(*static_cast<const bool*>(a.value));
+    else if (t == typeid(unsigned)) out = P(*static_cast<const unsigned*>(a.value));
+    else if (t == typeid(int64_t)) out = P(*static_cast<const int64_t*>(a.value));
+    else if (t == typeid(uint64_t)) out = P(*static_cast<const uint64_t*>(a.value));
+    else return false;
+    return true;
+}
+
+inline bool MessageArg::IsNumber() const {
+    double d = 0;
+    return ReadNumber(*this, d);
+}
 
 }  // namespace pw

@@ -5,13 +5,15 @@
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace pw {
 
-std::string DemangledClassName(const std::type_info& t) {
+namespace {
+std::string ClassNameOf(const char* mangled) {
     int status = 0;
-    char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string name = (status == 0 && d) ? d : t.name();
+    char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && d) ? d : mangled;
     std::free(d);
     // Drop namespaces and template arguments' namespaces at the top level.
     size_t angle = name.find('<');
@@ -19,6 +21,10 @@ std::string DemangledClassName(const std::type_info& t) {
     if (cut != std::string::npos) name = name.substr(cut + 2);
     return name;
 }
+std::string ClassNameOf(std::type_index t) { return ClassNameOf(t.name()); }
+}  // namespace
+
+std::string DemangledClassName(const std::type_info& t) { return ClassNameOf(t.name()); }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (auto& f : fields)
@@ -38,8 +44,33 @@ void TypeInfo::VisitRefs(Component& c, const std::function<void(RefBase&, const 
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
+}
+
+void TypeRegistry::ClaimName(TypeInfo& info) {
+    auto [it, added] = byName_.emplace(info.name, &info);
+    if (added || it->second == &info) return;
+    std::string cls = ClassNameOf(info.type);
+    Log::Error("TypeRegistry: the name '" + info.name + "' is taken by " + ClassNameOf(it->second->type) +
+               "; " + cls + " is not registered under it");
+    info.name = cls;
+    info.autoNamed = true;
+    byName_.emplace(info.name, &info);
+}
+
+void TypeRegistry::Rename(TypeInfo& info, std::string name) {
+    if (auto it = byName_.find(name); it != byName_.end()) {
+        if (it->second != &info)
+            Log::Error("TypeRegistry: the name '" + name + "' is taken by " + ClassNameOf(it->second->type) +
+                       "; " + ClassNameOf(info.type) + " is not registered under it");
+        return;
+    }
+    byName_.emplace(name, &info);  // the old name stays an alias
+    if (info.autoNamed) {
+        info.name = std::move(name);
+        info.autoNamed = false;
+    }
 }
 
 const TypeInfo* TypeRegistry::Find(const std::type_info& t) const {
@@ -140,9 +171,16 @@ bool ColorOps::FromJson(void* v, const Json& j, FieldContext&, std::string& erro
         return true;
     }
     float f[4] = {c.r, c.g, c.b, 1.0f};
-    if (j.is_array() && j.size() == 3) {
-        if (!FloatsFromJson(j, f, 3, kNames, error)) return false;
-    } else if (!FloatsFromJson(j, f, 4, kNames, error)) {
+    if (j.is_array()) {
+        if (j.size() != 3 && j.size() != 4) {
+            error = "expected 3 or 4 numbers, got " + std::to_string(j.size());
+            return false;
+        }
+        if (!FloatsFromJson(j, f, int(j.size()), kNames, error)) return false;
+    } else if (j.is_object()) {
+        if (!FloatsFromJson(j, f, 4, kNames, error)) return false;
+    } else {
+        error = "expected a colour (\"#RRGGBB[AA]\" or 3 or 4 numbers), got " + JsonTypeName(j);
         return false;
     }
     *static_cast<Color*>(v) = Color{f[0], f[1], f[2], f[3]};

@@ -77,6 +77,7 @@ struct MessageHandler {
 
 struct TypeInfo {
     std::string name;
+    bool autoNamed = false;  // named after its C++ class on first use; a Register name replaces it
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> factory;  // null for records and abstract types
     std::function<void*(Component*)> self;               // Component* to the type's own this, as void*
@@ -154,7 +155,7 @@ public:
             }
             if constexpr (std::is_arithmetic_v<P>) {
                 P v{};
-                if (!ConvertArithmetic(arg, v)) return false;
+                if (!ReadNumber(arg, v)) return false;
                 Invoke(c, [&](T& t) { return (t.*fn)(v); });
                 return true;
             }
@@ -176,18 +177,6 @@ private:
             fn(t);
         }
     }
-    template <class P>
-    static bool ConvertArithmetic(const MessageArg& a, P& out) {
-        if (!a.type) return false;
-        auto& t = *a.type;
-        if (t == typeid(int)) out = P(*static_cast<const int*>(a.value));
-        else if (t == typeid(float)) out = P(*static_cast<const float*>(a.value));
-        else if (t == typeid(double)) out = P(*static_cast<const double*>(a.value));
-        else if (t == typeid(bool)) out = P(*static_cast<const bool*>(a.value));
-        else if (t == typeid(int64_t)) out = P(*static_cast<const int64_t*>(a.value));
-        else return false;
-        return true;
-    }
     TypeInfo& info_;
 };
 
@@ -195,14 +184,21 @@ private:
 template <class T>
 concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
 
+// Names are unique: a name already taken by another type is an error line, and the type keeps
+// its class name. A type registered again under a new name answers to both; its Register name
+// replaces the class name it got on first use.
 class TypeRegistry {
 public:
     template <class T>
     TypeInfo& Register(std::string name = {}) {
         static_assert(std::is_base_of_v<Component, T>);
         auto key = std::type_index(typeid(T));
-        if (auto it = byType_.find(key); it != byType_.end()) return *it->second;
+        if (auto it = byType_.find(key); it != byType_.end()) {
+            if (!name.empty() && name != it->second->name) Rename(*it->second, std::move(name));
+            return *it->second;
+        }
         auto info = std::make_unique<TypeInfo>();
+        info->autoNamed = name.empty();
         info->name = name.empty() ? DemangledClassName(typeid(T)) : std::move(name);
         info->type = key;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
@@ -214,9 +210,9 @@ public:
             T::Reflect(b);
         }
         TypeInfo& ref = *info;
-        byName_[ref.name] = &ref;
         byType_[key] = &ref;
         owned_.push_back(std::move(info));
+        ClaimName(ref);
         return ref;
     }
     template <class T>
@@ -227,8 +223,15 @@ public:
     const std::vector<std::unique_ptr<TypeInfo>>& All() const { return owned_; }
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    void ClaimName(TypeInfo& info);
+    void Rename(TypeInfo& info, std::string name);
+
     std::vector<std::unique_ptr<TypeInfo>> owned_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

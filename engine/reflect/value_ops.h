@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -75,18 +77,53 @@ public:
             error = "expected a bool, got " + JsonTypeName(j);
             return false;
         } else if constexpr (std::is_floating_point_v<F>) {
-            if (j.is_number()) { *static_cast<F*>(v) = j.get<F>(); return true; }
-            error = "expected a number, got " + JsonTypeName(j);
-            return false;
-        } else {
-            if (j.is_number_integer()) { *static_cast<F*>(v) = static_cast<F>(j.get<int64_t>()); return true; }
-            if (j.is_number_float()) {
-                double d = j.get<double>();
-                if (d == static_cast<double>(static_cast<int64_t>(d))) { *static_cast<F*>(v) = static_cast<F>(d); return true; }
+            if (!j.is_number()) {
+                error = "expected a number, got " + JsonTypeName(j);
+                return false;
             }
-            if (j.is_boolean()) { *static_cast<F*>(v) = j.get<bool>() ? 1 : 0; return true; }
-            error = "expected an integer, got " + JsonTypeName(j);
-            return false;
+            double d = j.get<double>();
+            if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<F>::max())) {
+                error = j.dump() + " is out of range";
+                return false;
+            }
+            *static_cast<F*>(v) = static_cast<F>(d);
+            return true;
+        } else {
+            using L = std::numeric_limits<F>;
+            bool fits = false;
+            F value{};
+            if (j.is_number_unsigned()) {
+                uint64_t u = j.get<uint64_t>();
+                fits = u <= uint64_t(L::max());
+                value = static_cast<F>(u);
+            } else if (j.is_number_integer()) {
+                int64_t i = j.get<int64_t>();
+                if constexpr (std::is_signed_v<F>) fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
+                else fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
+                value = static_cast<F>(i);
+            } else if (j.is_number_float()) {
+                double d = j.get<double>();
+                if (!(std::fabs(d) < 9.0e18) || d != std::trunc(d)) {
+                    error = "expected an integer, got " + JsonTypeName(j);
+                    return false;
+                }
+                auto i = static_cast<int64_t>(d);
+                if constexpr (std::is_signed_v<F>) fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
+                else fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
+                value = static_cast<F>(i);
+            } else if (j.is_boolean()) {
+                fits = true;
+                value = j.get<bool>() ? 1 : 0;
+            } else {
+                error = "expected an integer, got " + JsonTypeName(j);
+                return false;
+            }
+            if (!fits) {
+                error = j.dump() + " is out of range (" + std::to_string(L::min()) + " to " + std::to_string(L::max()) + ")";
+                return false;
+            }
+            *static_cast<F*>(v) = value;
+            return true;
         }
     }
     Json ToJson(const void* v) const override { return *static_cast<const F*>(v); }
@@ -184,6 +221,16 @@ private:
     RefTargetOps target_;
 };
 
+// References met while a list is read, handed to the loader only once the whole list is good.
+struct PendingRef {
+    RefBase* ref;
+    const Json* spec;
+    const RefTargetOps* ops;
+};
+
+// A list is set whole or not at all: one bad item leaves the list as it was. Items are read in
+// place (so a deferred reference points at the item's final address) and the old list is put back
+// on failure, its deferred references dropped.
 template <class V, class E>
 class SequenceOps final : public TypedOps<V> {
 public:
@@ -192,22 +239,37 @@ public:
     bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override {
         if (!j.is_array()) { error = "expected a list, got " + JsonTypeName(j); return false; }
         auto& out = *static_cast<V*>(v);
+        if constexpr (!IsVector<V>::value) {
+            if (j.size() > out.size()) {
+                error = "expected at most " + std::to_string(out.size()) + " items, got " + std::to_string(j.size());
+                return false;
+            }
+        }
+        V saved = out;
         if constexpr (IsVector<V>::value) {
             out.clear();
             out.resize(j.size());
-        } else if (j.size() > out.size()) {
-            error = "expected at most " + std::to_string(out.size()) + " items, got " + std::to_string(j.size());
-            return false;
         }
+        std::vector<PendingRef> pending;
+        FieldContext local = ctx;
+        if (ctx.deferRef)
+            local.deferRef = [&pending](RefBase& r, const Json& spec, const RefTargetOps& ops) {
+                pending.push_back({&r, &spec, &ops});
+            };
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) {
             std::string e;
-            if (!elem_->FromJson(&out[i], j[i], ctx, e)) {
+            if (!elem_->FromJson(&out[i], j[i], local, e)) {
                 if (ok) error = "[" + std::to_string(i) + "]: " + e;
                 ok = false;
             }
         }
-        return ok;
+        if (!ok) {
+            out = std::move(saved);
+            return false;
+        }
+        for (auto& p : pending) ctx.deferRef(*p.ref, *p.spec, *p.ops);
+        return true;
     }
     Json ToJson(const void* v) const override {
         Json a = Json::array();

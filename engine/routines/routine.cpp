@@ -3,14 +3,17 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/core/object.h"
 
 namespace pw {
 
 void Routine::promise_type::unhandled_exception() noexcept {
+    failed = true;
     try {
         throw;
+    } catch (const ChildFailed&) {
+        // The child that failed has said why.
     } catch (const std::exception& e) {
         Log::Error(std::string("Routine ended by an exception: ") + e.what());
     } catch (...) {
@@ -54,6 +57,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, const C
     t.id = nextId_++;
     t.root = routine.Release();
     t.owner = owner;
+    if (owner) {
+        ++owner->routineCount_;
+        owner->routineIndex_ = tasks_.size();
+    }
     Schedule(t, now);
     tasks_.push_back(std::move(t));
     return tasks_.back().id;
@@ -101,6 +108,11 @@ void RoutineScheduler::Resume(size_t index, const Clock& now) {
         leaf = Leaf(t.root);
         if (!leaf.done()) break;
         if (leaf == t.root) break;
+        if (leaf.promise().failed) {
+            // An exception in a child ends the routines that await it.
+            MarkDead(t);
+            break;
+        }
         Routine::Handle parent = t.root;
         while (parent.promise().child != leaf) parent = parent.promise().child;
         parent.promise().child = {};
@@ -116,42 +128,68 @@ void RoutineScheduler::Resume(size_t index, const Clock& now) {
     Schedule(t, now);
 }
 
-void RoutineScheduler::Kill(Task& t) {
-    if (t.running) {
-        t.dead = true;  // destroyed once its current resume returns
-        return;
-    }
-    if (t.root) DestroyChain(t.root);
-    t.root = {};
+// The owner's count goes down once per task, when it stops being live; the owner is never
+// touched after that (it may be freed once its last task is dead).
+void RoutineScheduler::MarkDead(Task& t) {
+    if (t.dead) return;
     t.dead = true;
+    ++dead_;
+    if (t.owner && t.owner->routineCount_ > 0) --t.owner->routineCount_;
 }
 
+void RoutineScheduler::Kill(Task& t) {
+    MarkDead(t);
+    if (t.running) return;  // destroyed once its current resume returns
+    if (t.root) DestroyChain(t.root);
+    t.root = {};
+}
+
+// Stopped tasks leave the list at the end of the next phase, so that stopping many costs one pass.
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (auto& t : tasks_)
-        if (t.id == handle && !t.dead) Kill(t);
-    Compact();
+        if (t.id == handle && !t.dead) {
+            Kill(t);
+            return;
+        }
 }
 
 void RoutineScheduler::StopAllFor(const Component* owner) {
-    for (auto& t : tasks_)
-        if (t.owner == owner && !(t.dead && !t.root)) {
-            if (t.running) t.dead = true;
-            else Kill(t);
+    if (owner) {
+        if (owner->routineCount_ == 0) return;  // the common case: nothing to look for
+        // The common case after that: one routine, whose slot the owner remembers.
+        size_t i = owner->routineIndex_;
+        if (owner->routineCount_ == 1 && i < tasks_.size() && tasks_[i].owner == owner && !tasks_[i].dead) {
+            Kill(tasks_[i]);
+            return;
         }
-    Compact();
+    }
+    for (auto& t : tasks_)
+        if (t.owner == owner && !t.dead) Kill(t);
 }
 
 void RoutineScheduler::StopAll() {
+    // Only at the end of an App: owners are not told (some may be gone already).
     for (auto& t : tasks_) {
-        t.running = false;
-        Kill(t);
+        t.dead = true;
+        if (t.root) DestroyChain(t.root);
+        t.root = {};
     }
     tasks_.clear();
+    dead_ = 0;
 }
 
 void RoutineScheduler::Compact() {
-    if (depth_ > 0) return;
-    std::erase_if(tasks_, [](const Task& t) { return t.dead && !t.running && !t.root; });
+    if (depth_ > 0 || dead_ == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < tasks_.size(); ++r) {
+        Task& t = tasks_[r];
+        if (t.dead && !t.running && !t.root) continue;
+        if (w != r) tasks_[w] = std::move(t);
+        if (!tasks_[w].dead && tasks_[w].owner) tasks_[w].owner->routineIndex_ = w;
+        ++w;
+    }
+    tasks_.resize(w);
+    dead_ = 0;
 }
 
 void RoutineScheduler::RunFixedPhase(const Clock& now) {

@@ -10,8 +10,10 @@
 //   co_await OtherRoutine() runs that routine to its end
 // Frame waits never resume in the frame they began in. A routine stops when StopCoroutine or
 // StopAllCoroutines names it, when its component is destroyed, and when its object is deactivated;
-// its coroutine frame never outlives its component. An exception escaping a routine ends it with an
-// error line; it never reaches the frame loop.
+// its coroutine frame never outlives its component. An exception escaping a routine ends it with one
+// error line, and ends every routine that awaits it too; it never reaches the frame loop.
+// Not done here: a routine is not lazy (its eager part runs under whatever App is current when it
+// is called: inside callbacks that is its own App).
 #pragma once
 
 #include <coroutine>
@@ -35,9 +37,13 @@ struct WaitSpec {
 
 class Routine {
 public:
+    // Thrown into a routine whose awaited child ended by an exception; never escapes it.
+    struct ChildFailed {};
+
     struct promise_type {
         WaitSpec wait;
         std::coroutine_handle<promise_type> child;  // the routine this one awaits
+        bool failed = false;                        // ended by an exception
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
@@ -72,7 +78,12 @@ public:
             parent.promise().child = child;
             child = {};
         }
-        void await_resume() noexcept {}
+        // A child that failed before it was awaited fails the awaiting routine too (silently:
+        // the child's error line has been written). A child that fails later ends the whole
+        // chain in the scheduler, so its parent never resumes.
+        void await_resume() const {
+            if (child && child.promise().failed) throw ChildFailed{};
+        }
         ~ChildAwaiter() {
             if (child) child.destroy();
         }
@@ -86,7 +97,12 @@ private:
 struct WaitAwaiter {
     WaitSpec spec;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept { h.promise().wait = std::move(spec); }
+    void await_suspend(Routine::Handle h) noexcept {
+        WaitSpec& w = h.promise().wait;
+        w.kind = spec.kind;
+        w.seconds = spec.seconds;
+        if (spec.pred || w.pred) w.pred = std::move(spec.pred);  // most waits carry no condition
+    }
     void await_resume() const noexcept {}
 };
 
@@ -131,7 +147,7 @@ private:
     struct Task {
         RoutineHandle id = 0;
         Routine::Handle root;
-        const Component* owner = nullptr;
+        Component* owner = nullptr;  // its count of live routines lets StopAllFor skip the scan
         WaitKind kind = WaitKind::None;
         double wakeAt = 0;
         int64_t scheduledFrame = 0;
@@ -142,13 +158,15 @@ private:
     static Routine::Handle Leaf(Routine::Handle root);
     void Schedule(Task& t, const Clock& now);
     void Resume(size_t index, const Clock& now);
+    void MarkDead(Task& t);
     void Kill(Task& t);
     void Compact();
     bool Ready(const Task& t, const Clock& now) const;
 
     std::vector<Task> tasks_;
     RoutineHandle nextId_ = 1;
-    int depth_ = 0;  // > 0 while a phase iterates; compaction waits until it is 0
+    int depth_ = 0;    // > 0 while a phase iterates; compaction waits until it is 0
+    size_t dead_ = 0;  // tasks marked dead since the last compaction (done at the end of each phase)
 };
 
 }  // namespace pw

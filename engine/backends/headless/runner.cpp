@@ -10,13 +10,20 @@
 #include "engine/core/app.h"
 #include "engine/engine.h"
 #include "engine/services/services_system.h"
+#if PROPWASH_DESKTOP
+#include "engine/backends/desktop/desktop.h"
+#include "engine/render/render.h"
+#endif
 
 namespace pw {
 
 std::string UsageText() {
     return "usage: propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]\n"
            "                [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE]\n"
-           "                [--seed N] [--debug-build]\n";
+           "                [--seed N] [--debug-build] [--screenshot FILE]\n"
+           "  --headless         no window: fixed frame time, state only (the default when there is\n"
+           "                     no display or no desktop backend in this build)\n"
+           "  --screenshot FILE  on the desktop, saves a PNG of the last frame\n";
 }
 
 namespace {
@@ -56,6 +63,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         else if (a == "--input") { if (!value(o.inputFile)) return false; }
         else if (a == "--log") { if (!value(o.logFile)) return false; }
         else if (a == "--analytics") { if (!value(o.analyticsFile)) return false; }
+        else if (a == "--screenshot") { if (!value(o.screenshotFile)) return false; }
         else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!ParseDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + v + "'"; return false; }
@@ -128,6 +136,20 @@ int Run(const RunOptions& o, const std::function<void(App&)>& registerGame, cons
     if (!o.inputFile.empty()) LoadInputScript(app, o.inputFile);
     if (prepare) prepare(app);
 
+    // The desktop backend opens before the first scene, so that its objects see the window's size.
+#if PROPWASH_DESKTOP
+    DesktopBackend* desktop = nullptr;
+    if (!o.headless) {
+        std::string why;
+        RegisterRender(app);  // the desktop draws the render state (registering twice does nothing)
+        if (DesktopDisplayAvailable(why)) desktop = OpenDesktopBackend(app, why);
+        if (!desktop) Log::Info("propwash: running headless: " + why);
+    }
+#else
+    void* desktop = nullptr;
+    if (!o.headless) Log::Info("propwash: running headless: this build has no desktop backend");
+#endif
+
     std::string first = o.scene.empty() ? kBootScene : o.scene;
     if (!app.LoadSceneNow(first)) {
         std::fprintf(stderr, "propwash: cannot start: scene '%s' is not in %s\n", first.c_str(), ao.contentDir.c_str());
@@ -136,8 +158,19 @@ int Run(const RunOptions& o, const std::function<void(App&)>& registerGame, cons
     Log::Info("propwash: started in scene '" + first + "'");
     if (o.frames >= 0) {
         app.RunFrames(o.frames);
+    } else if (o.seconds >= 0) {
+        app.RunFor(o.seconds);
+    } else if (desktop) {
+        while (!app.QuitRequested()) app.Frame();  // until the window closes or the game quits
     } else {
-        app.RunFor(o.seconds >= 0 ? o.seconds : kDefaultHeadlessSeconds);
+        app.RunFor(kDefaultHeadlessSeconds);
+    }
+    if (!o.screenshotFile.empty()) {
+#if PROPWASH_DESKTOP
+        if (desktop) desktop->SaveScreenshot(o.screenshotFile);
+        else
+#endif
+            Log::Warning("propwash: --screenshot needs the desktop backend; no picture saved");
     }
     Log::Info("propwash: run ended after " + std::to_string(app.GetTime().frameCount) + " frames");
     app.Shutdown();

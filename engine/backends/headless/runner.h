@@ -1,10 +1,13 @@
 // The runner behind the `propwash` executable: the command line, the App set-up and the frame
-// loop of a headless run (fixed frame time, no window). Exit code 0 at the end of a run; non-zero
-// only for a fatal start-up error, with its reason on stderr.
+// loop. Without --headless it runs on the desktop backend (a window, real frame times, until
+// quit or --seconds / --frames) when the build has one and a window and GL context open;
+// otherwise, and always with --headless, it runs headless (fixed frame time, no window, 10 s
+// unless told), saying why in one info line. Exit code 0 at the end of a run; non-zero only for a
+// fatal start-up error, with its reason on stderr.
 //
 //   propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]
 //            [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE] [--seed N]
-//            [--debug-build]
+//            [--debug-build] [--screenshot FILE]
 #pragma once
 
 #include <cstdint>
@@ -17,7 +20,7 @@ namespace pw {
 class App;
 
 struct RunOptions {
-    bool headless = true;
+    bool headless = false;    // true: never open a window
     std::string scene;        // empty: the boot scene
     std::string contentDir;   // empty: the default content
     std::string prefsPath;    // empty: the user's data folder
@@ -30,6 +33,7 @@ struct RunOptions {
     uint64_t seed = 1;
     bool debugBuild = false;
     bool help = false;
+    std::string screenshotFile;  // desktop only: a PNG of the last frame
 };
 
 // Parses argv; false with the reason in `error`.

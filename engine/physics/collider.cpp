@@ -1,0 +1,61 @@
+#include "engine/physics/collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstring>
+
+#include "engine/core/app.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace pw {
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+void Collider::OnEnable() {
+    if (auto* world = GetApp().GetSystem<PhysicsWorld>()) world->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_) world_->RemoveCollider(*this);
+}
+
+void Collider::ReleaseShape() {
+    shape_.reset();
+    built_ = false;
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    if (!world_) return nullptr;
+    return resolved_ ? attached_ : world_->BodyFor(*this);
+}
+
+Bounds Collider::GetBounds() const {
+    btVector3 mn, mx;
+    if (static_ && shape_) {
+        shape_->getAabb(static_->getWorldTransform(), mn, mx);
+    } else if (attached_ && shape_ && childIndex_ >= 0) {
+        btTransform body = ToBt(attached_->Position(), attached_->Rotation()) *
+                           btTransform(btQuaternion::getIdentity(), ToBt(attached_->CenterOfMass()));
+        const btCompoundShape* compound = attached_->compound_.get();
+        if (compound && childIndex_ < compound->getNumChildShapes()) body = body * compound->getChildTransform(childIndex_);
+        shape_->getAabb(body, mn, mx);
+    } else {
+        return Bounds{GetTransform().Position(), Vector3()};
+    }
+    return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
+}
+
+uint64_t Collider::HashFloats(const float* values, int count, uint64_t seed) {
+    uint64_t h = seed;
+    for (int i = 0; i < count; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+}  // namespace pw

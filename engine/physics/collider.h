@@ -1,0 +1,86 @@
+// Collider: the base of the shapes that take part in physics (box, sphere, capsule, mesh) and of
+// the ray-cast wheel. A collider belongs to the nearest Rigidbody on its object or a parent (the
+// colliders of a body and of its children up to the next body form one compound), or, with no body
+// above it, it is static and follows its object when the object is moved.
+//
+// Pattern: the fields are read at each physics step (and by queries): changing isTrigger, a size,
+// the object's layer or scale, or moving a static collider's object takes effect at the next step.
+// Enabling and disabling (Behaviour), activating the object and destroying the collider act at
+// once; pairs it was touching get their exit callbacks on the other side when it leaves.
+// Sharp edge: moving or reshaping a collider that belongs to a body rebuilds that body's compound
+// at the next step (fine now and then, wasteful every step).
+// Owner look-up: a collider finds its body again when a body above it comes or goes, and when an
+// object between it and its body (or the root, for a static one) is moved or reparented.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics_proxy.h"
+#include "engine/reflect/type_registry.h"
+
+class btCollisionShape;
+class btCollisionObject;
+
+namespace pw {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Behaviour {
+public:
+    bool isTrigger = false;
+
+    Collider();
+    ~Collider() override;
+
+    static void Reflect(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); }
+
+    // The body this collider is part of, or null (static). Known once the world has seen it.
+    Rigidbody* AttachedRigidbody() const;
+    // The world box around the collider (empty at its object's position before its first step).
+    Bounds GetBounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // False for colliders that have no shape of their own (the wheel).
+    virtual bool HasShape() const { return true; }
+
+protected:
+    // Builds the Bullet shape for a world scale. `onBody` is true inside a body's compound (where
+    // only convex shapes move). Returns null (after one error line) when the data is unusable.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) = 0;
+    // Where the shape's centre sits in the object's local space (before scale).
+    virtual Vector3 ShapeCenter() const { return Vector3(); }
+    // Changes whenever a field that shapes the collider changes.
+    virtual uint64_t ShapeKey() const = 0;
+
+    static uint64_t HashFloats(const float* values, int count, uint64_t seed = 1469598103934665603ull);
+    // Drops the shape (a subclass whose shape borrows its storage calls this in its destructor).
+    void ReleaseShape();
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    PhysicsWorld* world_ = nullptr;       // set while registered
+    Rigidbody* attached_ = nullptr;       // the owning body, once resolved
+    bool resolved_ = false;               // attached_ / static object reflect the hierarchy
+    int childIndex_ = -1;                 // index in the body's compound
+    std::unique_ptr<btCollisionShape> shape_;
+    uint64_t builtKey_ = 0;
+    bool built_ = false;                  // BuildShape ran for builtKey_/builtScale_/builtOnBody_
+    Vector3 builtScale_;
+    bool builtOnBody_ = false;
+    std::unique_ptr<btCollisionObject> static_;   // when static
+    PhysicsProxy proxy_;                          // of the static object
+    uint64_t signature_ = 0;              // pose signature at the last sync
+    int layer_ = 0;                       // the layer and trigger flag the world last saw
+    bool trigger_ = false;
+    Transform* parentSeen_ = nullptr;
+};
+
+}  // namespace pw

@@ -1,0 +1,757 @@
+// PhysicsWorld: the Bullet objects, registration of the components, and the sync of what changed
+// outside physics (hierarchy, shapes, layers, moved transforms, joints).
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace pw {
+
+// ---------------------------------------------------------------------------------------------
+// Bullet objects
+
+PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
+    : dispatcher(&config, owner),
+      world(&dispatcher, &broadphase, &solver, &config),
+      filter(owner),
+      anchor(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, nullptr)) {
+    dispatcher.setNearCallback(&Impl::NearCallback);
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, 0, 0));   // our layer applies gravity with the other forces
+    world.setForceUpdateAllAabbs(false);    // static objects refresh theirs when they move
+    anchor.setWorldTransform(btTransform::getIdentity());
+}
+
+PhysicsWorld::Impl::~Impl() = default;
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+    auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+    auto* pa = static_cast<const PhysicsProxy*>(oa->getUserPointer());
+    auto* pb = static_cast<const PhysicsProxy*>(ob->getUserPointer());
+    if (!pa || !pb) return false;
+    return owner->NeedBroadphase(*pa, *pb);
+}
+
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    if (!pair.m_algorithm) return;
+    auto& disp = static_cast<Dispatcher&>(d);
+    disp.scratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(disp.scratch);
+    for (int i = 0; i < disp.scratch.size(); ++i) disp.owner->FilterManifold(*disp.scratch[i]);
+}
+
+PhysicsWorld::PhysicsWorld(App& app) : app_(app), impl_(std::make_unique<Impl>(this)) {
+    for (auto& m : collide_) m = 0xFFFFFFFFu;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Joint* j : joints_) {
+        DestroyConstraint(*j);
+        j->world_ = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        RemoveStatic(*c);
+        c->world_ = nullptr;
+        c->attached_ = nullptr;
+        c->resolved_ = false;
+    }
+    for (Rigidbody* rb : bodies_) {
+        RemoveBodyFromBullet(*rb);
+        rb->world_ = nullptr;
+        rb->colliders_.clear();
+        rb->children_.clear();
+        rb->wheels_.clear();
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() { return impl_->world; }
+
+// ---------------------------------------------------------------------------------------------
+// Layers
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        Log::Error("Physics.IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " +
+                   std::to_string(b));
+        return;
+    }
+    uint32_t before = collide_[a];
+    if (ignore) {
+        collide_[a] &= ~(1u << b);
+        collide_[b] &= ~(1u << a);
+    } else {
+        collide_[a] |= 1u << b;
+        collide_[b] |= 1u << a;
+    }
+    if (collide_[a] != before) proxiesDirty_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return ((collide_[a] >> b) & 1u) == 0;
+}
+
+static std::pair<uint64_t, uint64_t> PairKey(const Collider& a, const Collider& b) {
+    uint64_t x = a.InstanceId(), y = b.InstanceId();
+    return x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    auto key = PairKey(a, b);
+    if (ignore) {
+        ignoredPairs_.insert(key);
+        return;
+    }
+    if (ignoredPairs_.erase(key) == 0) return;
+    // The broadphase may hold no pair for them any more: re-add both so that it looks again.
+    for (Collider* c : {&a, &b}) {
+        if (c->world_ != this) continue;
+        if (c->attached_) c->attached_->readd_ = true;
+        else if (c->static_) {
+            impl_->world.removeCollisionObject(c->static_.get());
+            impl_->world.addCollisionObject(c->static_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        }
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return ignoredPairs_.count(PairKey(a, b)) > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.world_ == this) return;
+    rb.world_ = this;
+    rb.EnsureBody();
+    rb.shapeDirty_ = true;
+    bodies_.push_back(&rb);
+    // Colliders below it may belong to it now.
+    for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
+        if (c->world_ == this) c->resolved_ = false;
+    attachDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (rb.world_ != this) return;
+    DropJointsOf(rb);
+    RemoveBodyFromBullet(rb);
+    for (Collider* c : rb.colliders_) {
+        c->attached_ = nullptr;
+        c->resolved_ = false;
+        c->childIndex_ = -1;
+    }
+    for (WheelCollider* w : rb.wheels_) {
+        w->attached_ = nullptr;
+        w->resolved_ = false;
+    }
+    for (WheelCollider* w : wheels_)
+        if (w->groundBody_ == &rb) w->groundBody_ = nullptr;
+    rb.colliders_.clear();
+    rb.children_.clear();
+    rb.wheels_.clear();
+    std::erase(bodies_, &rb);
+    rb.world_ = nullptr;
+    attachDirty_ = true;
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.world_ == this) return;
+    c.world_ = this;
+    c.resolved_ = false;
+    c.attached_ = nullptr;
+    colliders_.push_back(&c);
+    if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
+    attachDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.world_ != this) return;
+    Detach(c);
+    std::erase(colliders_, &c);
+    if (auto* w = dynamic_cast<WheelCollider*>(&c)) std::erase(wheels_, w);
+    c.world_ = nullptr;
+    FireExitsFor(c);
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (j.world_ == this) return;
+    j.world_ = this;
+    joints_.push_back(&j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    if (j.world_ != this) return;
+    DestroyConstraint(j);
+    std::erase(joints_, &j);
+    j.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attachment of colliders to bodies
+
+Rigidbody* PhysicsWorld::BodyFor(const Collider& c) const {
+    for (Transform* t = &c.GetTransform(); t; t = t->Parent())
+        for (auto& comp : t->GetGameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (rb->world_ == this && !rb->IsDestroyed()) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::ResolveAttachments() {
+    // Only colliders whose owner may have changed: new ones, those under a body that came or
+    // went. (Moves in the hierarchy are caught by the pose signatures in SyncCollider.)
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (c.resolved_) continue;
+        Rigidbody* rb = BodyFor(c);
+        Detach(c);
+        Attach(c, rb);
+    }
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (Rigidbody* rb = c.attached_) {
+        if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
+            std::erase(rb->wheels_, w);
+        } else {
+            RemoveBodyFromBullet(*rb);
+            if (rb->body_ && rb->body_->getCollisionShape() == c.shape_.get())
+                rb->body_->setCollisionShape(&impl_->placeholder);
+            std::erase(rb->colliders_, &c);
+            std::erase(rb->children_, &c);
+            rb->shapeDirty_ = true;
+        }
+        c.attached_ = nullptr;
+        c.childIndex_ = -1;
+    }
+    RemoveStatic(c);
+    c.resolved_ = false;
+}
+
+void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
+    c.resolved_ = true;
+    c.layer_ = c.GetGameObject().Layer();
+    c.trigger_ = c.isTrigger;
+    c.parentSeen_ = c.GetTransform().Parent();
+    c.attached_ = rb;
+    if (auto* w = dynamic_cast<WheelCollider*>(&c)) {
+        if (rb) rb->wheels_.push_back(w);
+        return;
+    }
+    if (rb) {
+        RemoveBodyFromBullet(*rb);
+        rb->colliders_.push_back(&c);
+        rb->shapeDirty_ = true;
+    } else {
+        MakeStatic(c);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes and static colliders
+
+bool PhysicsWorld::EnsureShape(Collider& c, const Vector3& scale, bool onBody) {
+    uint64_t key = c.ShapeKey();
+    if (c.built_ && key == c.builtKey_ && scale == c.builtScale_ && onBody == c.builtOnBody_) return c.shape_ != nullptr;
+    c.shape_.reset();
+    c.shape_ = c.BuildShape(scale, onBody);
+    c.built_ = true;
+    c.builtKey_ = key;
+    c.builtScale_ = scale;
+    c.builtOnBody_ = onBody;
+    return c.shape_ != nullptr;
+}
+
+static btTransform StaticPose(const Collider& c, const Vector3& scale, const Vector3& center) {
+    Transform& t = c.GetTransform();
+    Quaternion r = t.Rotation();
+    return ToBt(t.Position() + r * Vector3::Scale(scale, center), r);
+}
+
+void PhysicsWorld::UpdateStaticProxy(Collider& c) {
+    PhysicsProxy& p = c.proxy_;
+    p.body = nullptr;
+    p.collider = &c;
+    p.layerBits = 1u << c.layer_;
+    p.collideMask = collide_[c.layer_];
+    p.hasTrigger = c.trigger_;
+    p.hasSolid = !c.trigger_;
+    p.dynamic = false;
+}
+
+void PhysicsWorld::MakeStatic(Collider& c) {
+    RemoveStatic(c);
+    if (!c.HasShape()) return;
+    Transform& t = c.GetTransform();
+    Vector3 scale = AbsVector(t.LossyScale());
+    c.layer_ = c.GetGameObject().Layer();
+    c.trigger_ = c.isTrigger;
+    c.signature_ = PoseSignature(&t, nullptr);
+    if (!EnsureShape(c, scale, false)) return;
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(c.shape_.get());
+    obj->setWorldTransform(StaticPose(c, scale, c.ShapeCenter()));
+    obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    obj->setActivationState(ISLAND_SLEEPING);
+    obj->setFriction(kObjectFriction);
+    obj->setRestitution(0);
+    UpdateStaticProxy(c);
+    obj->setUserPointer(&c.proxy_);
+    c.static_ = std::move(obj);
+    impl_->world.addCollisionObject(c.static_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::RemoveStatic(Collider& c) {
+    if (!c.static_) return;
+    impl_->world.removeCollisionObject(c.static_.get());
+    c.static_.reset();
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    if (!c.resolved_ || !c.HasShape()) return;
+    Transform& t = c.GetTransform();
+    int layer = c.GetGameObject().Layer();
+    bool trigger = c.isTrigger;
+    Vector3 scale = AbsVector(t.LossyScale());
+    bool shapeChanged = !c.built_ || c.ShapeKey() != c.builtKey_ || scale != c.builtScale_;
+    bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
+
+    if (Rigidbody* rb = c.attached_) {
+        uint64_t sig = PoseSignature(&t, &rb->GetTransform());
+        if (sig != c.signature_) {
+            Rigidbody* now = BodyFor(c);
+            if (now != rb) {   // moved under another body (or out from under this one)
+                Detach(c);
+                Attach(c, now);
+                return;
+            }
+        }
+        if (shapeChanged || sig != c.signature_ || trigger != c.trigger_) {
+            RemoveBodyFromBullet(*rb);
+            rb->shapeDirty_ = true;   // the rebuild reads layer, trigger flag and pose again
+        } else if (flagsChanged) {
+            c.layer_ = layer;
+            UpdateBodyProxy(*rb);
+            rb->readd_ = true;
+        }
+        return;
+    }
+
+    uint64_t sig = PoseSignature(&t, nullptr);
+    if (sig != c.signature_) {
+        if (Rigidbody* now = BodyFor(c)) {
+            Detach(c);
+            Attach(c, now);
+            return;
+        }
+    }
+    if (shapeChanged || !c.static_) {
+        if (shapeChanged) MakeStatic(c);
+        return;
+    }
+    if (sig != c.signature_) {
+        c.static_->setWorldTransform(StaticPose(c, scale, c.ShapeCenter()));
+        impl_->world.updateSingleAabb(c.static_.get());
+        c.signature_ = sig;
+    }
+    if (flagsChanged) {
+        c.layer_ = layer;
+        c.trigger_ = trigger;
+        UpdateStaticProxy(c);
+        impl_->world.removeCollisionObject(c.static_.get());
+        impl_->world.addCollisionObject(c.static_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies
+
+void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& rb) {
+    if (!rb.inBullet_) return;
+    impl_->world.removeRigidBody(rb.body_.get());
+    rb.inBullet_ = false;
+}
+
+void PhysicsWorld::AddBodyToBullet(Rigidbody& rb) {
+    if (rb.inBullet_) return;
+    impl_->world.addRigidBody(rb.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rb.body_->setGravity(btVector3(0, 0, 0));
+    rb.inBullet_ = true;
+    impl_->world.updateSingleAabb(rb.body_.get());
+}
+
+void PhysicsWorld::UpdateBodyProxy(Rigidbody& rb) {
+    PhysicsProxy& p = rb.proxy_;
+    p.body = &rb;
+    p.collider = nullptr;
+    p.layerBits = 0;
+    p.collideMask = 0;
+    p.hasTrigger = false;
+    p.hasSolid = false;
+    for (Collider* c : rb.children_) {
+        p.layerBits |= 1u << c->layer_;
+        p.collideMask |= collide_[c->layer_];
+        if (c->trigger_) p.hasTrigger = true;
+        else p.hasSolid = true;
+    }
+    p.dynamic = !rb.appliedKinematic_;
+}
+
+static float ShapeVolume(const btCollisionShape& s) {
+    switch (s.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 h = static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin();
+            return 8.0f * h.x() * h.y() * h.z();
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape&>(s).getRadius();
+            return 4.0f / 3.0f * Mathf::PI * r * r * r;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto& c = static_cast<const btCapsuleShape&>(s);
+            float r = c.getRadius(), h = 2.0f * c.getHalfHeight();
+            return Mathf::PI * r * r * h + 4.0f / 3.0f * Mathf::PI * r * r * r;
+        }
+        default: {
+            btVector3 mn, mx;
+            s.getAabb(btTransform::getIdentity(), mn, mx);
+            btVector3 d = mx - mn;
+            return std::max(0.0f, d.x() * d.y() * d.z());
+        }
+    }
+}
+
+void PhysicsWorld::BuildBody(Rigidbody& rb) {
+    RemoveBodyFromBullet(rb);
+    DropJointsOf(rb);
+    btRigidBody& body = rb.EnsureBody();
+    Transform& bt = rb.GetTransform();
+    Vector3 bodyPos = bt.Position();
+    Quaternion bodyRot = bt.Rotation();
+    Quaternion inv = Quaternion::Inverse(bodyRot);
+
+    struct Part {
+        Collider* c;
+        Vector3 origin;
+        Quaternion rotation;
+        float volume;
+        bool solid;
+    };
+    std::vector<Part> parts;
+    parts.reserve(rb.colliders_.size());
+    rb.children_.clear();
+    for (Collider* c : rb.colliders_) {
+        c->childIndex_ = -1;
+        Transform& ct = c->GetTransform();
+        c->layer_ = c->GetGameObject().Layer();
+        c->trigger_ = c->isTrigger;
+        c->signature_ = PoseSignature(&ct, &bt);
+        c->parentSeen_ = ct.Parent();
+        Vector3 scale = AbsVector(ct.LossyScale());
+        if (!EnsureShape(*c, scale, true)) continue;
+        Quaternion relRot = inv * ct.Rotation();
+        Vector3 relPos = inv * (ct.Position() - bodyPos);
+        parts.push_back({c, relPos + relRot * Vector3::Scale(scale, c->ShapeCenter()), relRot,
+                         ShapeVolume(*c->shape_), !c->isTrigger});
+    }
+
+    bool anySolid = std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.solid; });
+    auto counts = [&](const Part& p) { return anySolid ? p.solid : true; };
+    float totalVolume = 0;
+    for (auto& p : parts)
+        if (counts(p)) totalVolume += std::max(p.volume, 1e-9f);
+
+    if (!rb.comUser_) {
+        Vector3 com;
+        if (totalVolume > 0) {
+            for (auto& p : parts)
+                if (counts(p)) com += p.origin * (std::max(p.volume, 1e-9f) / totalVolume);
+        }
+        rb.comLocal_ = com;
+    }
+    Vector3 com = rb.comLocal_;
+
+    Vector3 perKg{1.0f / 6, 1.0f / 6, 1.0f / 6};
+    if (totalVolume > 0) {
+        perKg = Vector3();
+        for (auto& p : parts) {
+            if (!counts(p)) continue;
+            float share = std::max(p.volume, 1e-9f) / totalVolume;
+            btVector3 li(0, 0, 0);
+            p.c->shape_->calculateLocalInertia(share, li);
+            // Diagonal of R * diag(li) * R^T, then the parallel axis term to the centre of mass.
+            btMatrix3x3 r(ToBt(p.rotation));
+            Vector3 d = p.origin - com;
+            for (int i = 0; i < 3; ++i) {
+                float v = 0;
+                for (int k = 0; k < 3; ++k) v += r[i][k] * r[i][k] * li[k];
+                perKg[i] += v;
+            }
+            perKg.x += share * (d.y * d.y + d.z * d.z);
+            perKg.y += share * (d.x * d.x + d.z * d.z);
+            perKg.z += share * (d.x * d.x + d.y * d.y);
+        }
+        for (int i = 0; i < 3; ++i) perKg[i] = std::max(perKg[i], 1e-7f);
+    }
+    rb.inertiaPerKg_ = perKg;
+
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i].c->childIndex_ = int(i);
+        rb.children_.push_back(parts[i].c);
+    }
+    // One shape sitting at the centre of mass, unturned: Bullet gets it bare (no compound to walk).
+    bool direct = parts.size() == 1 && (parts[0].origin - com).SqrMagnitude() < 1e-12f &&
+                  SameRotation(parts[0].rotation, Quaternion::Identity());
+    if (direct) {
+        body.setCollisionShape(parts[0].c->shape_.get());
+        rb.compound_.reset();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(parts.size() > 8, int(parts.size()));
+        for (const Part& part : parts)
+            compound->addChildShape(ToBt(part.origin - com, part.rotation), part.c->shape_.get());
+        body.setCollisionShape(compound.get());
+        rb.compound_ = std::move(compound);
+    }
+    body.setCenterOfMassTransform(ToBt(bodyPos + bodyRot * com, bodyRot));
+
+    rb.appliedMass_ = -1;
+    ApplyBodyConfig(rb);
+    UpdateBodyProxy(rb);
+    AddBodyToBullet(rb);
+    rb.signature_ = PoseSignature(&bt, nullptr);
+    rb.syncedPosition_ = bodyPos;
+    rb.syncedRotation_ = bodyRot;
+    rb.shapeDirty_ = false;
+    rb.readd_ = false;
+}
+
+void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
+    btRigidBody& b = rb.EnsureBody();
+    float mass = rb.mass;
+    if (!(mass > 0) || !std::isfinite(mass)) {
+        if (!rb.massErrorShown_)
+            Log::Error("Rigidbody.mass on '" + rb.GetGameObject().name + "' must be above 0, got " +
+                       std::to_string(mass) + ": using 1");
+        rb.massErrorShown_ = true;
+        mass = 1;
+    } else {
+        rb.massErrorShown_ = false;
+    }
+
+    bool kinematic = rb.isKinematic;
+    if (kinematic != rb.appliedKinematic_) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        if (kinematic) {
+            b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.forceActivationState(DISABLE_DEACTIVATION);
+            b.setInterpolationWorldTransform(b.getWorldTransform());
+        } else {
+            b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.forceActivationState(ACTIVE_TAG);
+            b.activate(true);
+        }
+        rb.appliedKinematic_ = kinematic;
+        rb.appliedMass_ = -1;
+        rb.proxy_.dynamic = !kinematic;
+        if (rb.inBullet_) rb.readd_ = true;
+    }
+
+    Vector3 inertia = rb.inertiaUser_ ? rb.inertiaUserValue_ : rb.inertiaPerKg_ * mass;
+    if (mass != rb.appliedMass_ || inertia != rb.inertia_) {
+        if (kinematic) {
+            b.setMassProps(0, btVector3(0, 0, 0));
+            b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+        } else {
+            b.setMassProps(mass, ToBt(inertia));
+        }
+        b.updateInertiaTensor();
+        rb.appliedMass_ = mass;
+        rb.inertia_ = inertia;
+    }
+
+    bool all = rb.freezeRotation;
+    b.setLinearFactor(btVector3(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1));
+    b.setAngularFactor(btVector3(all || rb.freezeRotationX ? 0 : 1, all || rb.freezeRotationY ? 0 : 1,
+                                 all || rb.freezeRotationZ ? 0 : 1));
+    float threshold = rb.sleepThreshold > 0 ? std::sqrt(2.0f * rb.sleepThreshold) : 0.0f;
+    b.setSleepingThresholds(threshold, threshold);
+}
+
+void PhysicsWorld::ResetMassDistribution(Rigidbody& rb) {
+    RemoveBodyFromBullet(rb);
+    rb.shapeDirty_ = true;
+}
+
+static btTransform CenterOfMassPose(const Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
+    return ToBt(position + rotation * rb.CenterOfMass(), rotation);
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
+    Transform& t = rb.GetTransform();
+    t.SetPositionAndRotation(position, rotation);
+    if (!rb.body_ || !rb.inBullet_ || rb.shapeDirty_) return;   // the next sync builds it there
+    rb.body_->setCenterOfMassTransform(CenterOfMassPose(rb, position, rotation));
+    if (!rb.appliedKinematic_) rb.body_->activate(true);
+    impl_->world.updateSingleAabb(rb.body_.get());
+    rb.signature_ = PoseSignature(&t, nullptr);
+    rb.syncedPosition_ = t.Position();
+    rb.syncedRotation_ = t.Rotation();
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& rb) {
+    ApplyBodyConfig(rb);
+    if (rb.shapeDirty_) {
+        BuildBody(rb);
+    } else if (!rb.inBullet_ || rb.readd_) {
+        RemoveBodyFromBullet(rb);
+        UpdateBodyProxy(rb);
+        AddBodyToBullet(rb);
+        rb.readd_ = false;
+    }
+    btRigidBody& b = *rb.body_;
+    Transform& t = rb.GetTransform();
+    uint64_t sig = PoseSignature(&t, nullptr);
+    if (sig != rb.signature_) {
+        Vector3 p = t.Position();
+        Quaternion q = t.Rotation();
+        if (p != rb.syncedPosition_ || !SameRotation(q, rb.syncedRotation_)) {
+            btTransform target = CenterOfMassPose(rb, p, q);
+            if (rb.appliedKinematic_) {
+                b.setWorldTransform(target);   // Bullet derives the velocity of the move
+            } else {
+                b.setCenterOfMassTransform(target);
+                b.activate(true);
+            }
+            impl_->world.updateSingleAabb(&b);
+        }
+        rb.signature_ = sig;
+        rb.syncedPosition_ = p;
+        rb.syncedRotation_ = q;
+    }
+    if (rb.hasMovePosition_ || rb.hasMoveRotation_) {
+        const btTransform& now = b.getCenterOfMassTransform();
+        Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_.Normalized() : FromBt(now.getRotation());
+        Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : FromBt(now.getOrigin()) - FromBt(now.getRotation()) * rb.comLocal_;
+        btTransform target = CenterOfMassPose(rb, p, q);
+        if (rb.appliedKinematic_) {
+            b.setWorldTransform(target);
+        } else {
+            b.setCenterOfMassTransform(target);
+            b.activate(true);
+        }
+        impl_->world.updateSingleAabb(&b);
+        rb.writeBack_ = true;
+        rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joints
+
+void PhysicsWorld::DestroyConstraint(Joint& j) {
+    if (j.constraint_) {
+        impl_->world.removeConstraint(j.constraint_.get());
+        j.constraint_.reset();
+    }
+    j.bodyA_ = j.bodyB_ = nullptr;
+}
+
+void PhysicsWorld::DropJointsOf(Rigidbody& rb) {
+    for (Joint* j : joints_)
+        if (j->constraint_ && (j->bodyA_ == &rb || j->bodyB_ == &rb)) DestroyConstraint(*j);
+}
+
+void PhysicsWorld::SyncJoints() {
+    for (Joint* jp : joints_) {
+        Joint& j = *jp;
+        if (j.constraint_ || j.broken_) continue;
+        Rigidbody* a = j.GetComponent<Rigidbody>();
+        if (!a || a->world_ != this) {
+            if (!j.missingBodyReported_)
+                Log::Error("Joint on '" + j.GetGameObject().name + "' needs a Rigidbody on its object");
+            j.missingBodyReported_ = true;
+            continue;
+        }
+        j.missingBodyReported_ = false;
+        if (!a->inBullet_) continue;
+        Rigidbody* b = j.connectedBody.Get();
+        if (j.connectedBody.WasSet() && !b) continue;   // the connected body is gone: holds nothing
+        if (b == a) continue;
+        if (b && (b->world_ != this || !b->inBullet_)) continue;
+
+        Transform& ta = a->GetTransform();
+        if (!j.captured_) {
+            Vector3 lp;
+            Quaternion lq;
+            j.LocalFrame(lp, lq);
+            Quaternion ra = ta.Rotation();
+            Vector3 wp = ta.Position() + ra * lp;
+            Quaternion wq = ra * lq;
+            j.framePosA_ = lp;
+            j.frameRotA_ = lq;
+            if (b) {
+                Transform& tb = b->GetTransform();
+                Quaternion invB = Quaternion::Inverse(tb.Rotation());
+                j.framePosB_ = invB * (wp - tb.Position());
+                j.frameRotB_ = invB * wq;
+            } else {
+                j.framePosB_ = wp;
+                j.frameRotB_ = wq;
+            }
+            j.captured_ = true;
+        }
+        btTransform inA = ToBt(j.framePosA_ - a->comLocal_, j.frameRotA_);
+        btTransform inB = b ? ToBt(j.framePosB_ - b->comLocal_, j.frameRotB_) : ToBt(j.framePosB_, j.frameRotB_);
+        btRigidBody& rbB = b ? *b->body_ : impl_->anchor;
+        j.constraint_ = j.Build(*a->body_, rbB, inA, inB);
+        if (!j.constraint_) continue;
+        j.feedback_ = std::make_unique<btJointFeedback>();
+        j.constraint_->setJointFeedback(j.feedback_.get());
+        j.constraint_->enableFeedback(true);
+        impl_->world.addConstraint(j.constraint_.get(), !j.enableCollision);
+        j.bodyA_ = a;
+        j.bodyB_ = b;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync
+
+void PhysicsWorld::Sync() {
+    if (syncing_ || stepping_) return;
+    syncing_ = true;
+    if (proxiesDirty_) {
+        proxiesDirty_ = false;
+        for (Collider* c : colliders_)
+            if (c->static_) {
+                UpdateStaticProxy(*c);
+                impl_->world.removeCollisionObject(c->static_.get());
+                impl_->world.addCollisionObject(c->static_.get(), btBroadphaseProxy::DefaultFilter,
+                                                btBroadphaseProxy::AllFilter);
+            }
+        for (Rigidbody* rb : bodies_) rb->readd_ = true;
+    }
+    if (attachDirty_) {
+        attachDirty_ = false;
+        ResolveAttachments();
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    SyncJoints();
+    syncing_ = false;
+}
+
+}  // namespace pw

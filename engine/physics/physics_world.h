@@ -1,0 +1,227 @@
+// PhysicsWorld: the one Bullet dynamics world of an App (an AppSystem). Each fixed step it
+//  1. syncs what changed outside: colliders added, removed or reshaped, layers, trigger flags,
+//     scale, objects moved by their transforms (a kinematic body follows its transform; a dynamic
+//     body whose transform was written is put there keeping its velocities; a static collider
+//     follows its object);
+//  2. applies, per dynamic body, drag, the forces gathered since the last step, gravity, the wheels
+//     and the angular speed cap, straight to the velocities;
+//  3. steps Bullet once by exactly the fixed time (stepSimulation(dt, 0));
+//  4. writes the poses of the bodies back to their transforms (the object's origin, not the centre
+//     of mass), checks the joints against their break limits;
+//  5. sends trigger and collision enter / stay / exit callbacks (to the collider's object and to its
+//     body's object, once per object), each for the pairs that began, went on or ended this step.
+//     Like messages, they reach every component of an active object, enabled or not. Pairs whose two
+//     sides sleep (or are static) stay touching without stay callbacks.
+//
+// Contacts count while the two shapes are closer than contactOffset. Collisions are reported
+// between two solid colliders when at least one belongs to a dynamic body; triggers when at least
+// one of the two belongs to a body (dynamic or kinematic). Static against static reports nothing.
+// Layers: a 32 x 32 collision matrix, per-pair ignores, and layer masks on queries.
+// Queries hit triggers unless told (queriesHitTriggers, or QueryTriggerInteraction per call).
+// Not here: continuous collision detection, interpolation, physic materials (friction is 0.6 for
+// every pair, no bounce), soft bodies.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/layers.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics_types.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btRigidBody;
+class btPersistentManifold;
+
+namespace pw {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class WheelCollider;
+struct PhysicsProxy;
+
+class PhysicsWorld : public AppSystem {
+public:
+    explicit PhysicsWorld(App& app);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void OnFixedStep(float dt) override;
+
+    App& GetApp() const { return app_; }
+    Vector3 Gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g) { gravity_ = g; }
+
+    bool queriesHitTriggers = true;
+    float contactOffset = 0.01f;   // m: shapes closer than this touch
+
+    // ---- layers ----
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    // ---- queries (directions need not be unit length; a zero direction hits nothing) ----
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 LayerMask mask = LayerMask::DefaultRaycast(),
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                 LayerMask mask = LayerMask::DefaultRaycast(),
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                 LayerMask mask = LayerMask::DefaultRaycast(),
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider on the ray (the nearest hit on each), nearest first.
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                                       LayerMask mask = LayerMask::DefaultRaycast(),
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       LayerMask mask = LayerMask::DefaultRaycast(),
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
+                  LayerMask mask = LayerMask::DefaultRaycast(),
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool Linecast(const Vector3& start, const Vector3& end, LayerMask mask = LayerMask::DefaultRaycast(),
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Sweeps a sphere; the hit's distance is how far the sphere's centre travelled.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance = kInfinity, LayerMask mask = LayerMask::DefaultRaycast(),
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
+                    LayerMask mask = LayerMask::DefaultRaycast(),
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                         LayerMask mask = LayerMask::DefaultRaycast(),
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Applies pending changes (new, moved, reshaped colliders and bodies). The step and every query
+    // do it first; call it to see a change in Bullet before then.
+    void Sync();
+
+    // Bullet's world, for the benchmark and tools.
+    btDiscreteDynamicsWorld& BulletWorld();
+    int BodyCount() const { return int(bodies_.size()); }
+    int ColliderCount() const { return int(colliders_.size()); }
+
+    // ---- used by the components ----
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddJoint(Joint& j);
+    void RemoveJoint(Joint& j);
+    void ApplyBodyConfig(Rigidbody& rb);
+    void TeleportBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation);
+    void ResetMassDistribution(Rigidbody& rb);
+    // The registered body a collider belongs to (its object's or the nearest parent's), or null.
+    Rigidbody* BodyFor(const Collider& c) const;
+
+    struct Impl;   // Bullet objects and callbacks (physics_world_impl.h)
+
+private:
+    friend struct Impl;
+    friend struct PhysicsQueryAccess;
+
+    struct QueryFilter {
+        uint32_t mask = 0;
+        bool hitTriggers = true;
+        const btCollisionObject* ignore = nullptr;
+    };
+    struct PairState {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        Ref<Collider> refA, refB;
+        bool trigger = false;
+        bool quiet = false;         // both sides asleep or static: kept, but no stay callback
+        Vector3 relativeVelocity;   // b's velocity minus a's
+    };
+
+    // Sync
+    void ResolveAttachments();
+    void Detach(Collider& c);
+    void Attach(Collider& c, Rigidbody* rb);
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& rb);
+    void BuildBody(Rigidbody& rb);
+    void RemoveBodyFromBullet(Rigidbody& rb);
+    void AddBodyToBullet(Rigidbody& rb);
+    void MakeStatic(Collider& c);
+    void RemoveStatic(Collider& c);
+    void UpdateBodyProxy(Rigidbody& rb);
+    void UpdateStaticProxy(Collider& c);
+    bool EnsureShape(Collider& c, const Vector3& scale, bool onBody);
+    void SyncJoints();
+    void DestroyConstraint(Joint& j);
+    void DropJointsOf(Rigidbody& rb);
+
+    // Step
+    void PreStep(float dt);
+    void ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w);
+    void ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const Quaternion& rotation);
+    void PostStep();
+    void CheckJoints();
+    void GatherContacts();
+    void DeliverEvents();
+    void FireExitsFor(Collider& c);
+
+    // Contacts (called by Bullet's near callback)
+public:
+    void FilterManifold(btPersistentManifold& m);
+    bool NeedBroadphase(const PhysicsProxy& a, const PhysicsProxy& b) const;
+
+private:
+    Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    bool ChildPairAllowed(const Collider& a, const Collider& b) const;
+    bool AcceptsProxy(const PhysicsProxy& p, const QueryFilter& f) const;
+    bool AcceptsCollider(const Collider& c, const QueryFilter& f) const;
+    QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
+    bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                  RaycastHit& hit);
+    void FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const;
+    Vector3 VelocityForContacts(const Collider& c) const;
+    bool ObjectActive(const Collider& c) const;
+    void Deliver(Collider& self, Collider& other, int kind, const Collision* collision);
+
+    App& app_;
+    std::unique_ptr<Impl> impl_;
+    Vector3 gravity_{0, -9.81f, 0};
+    uint32_t collide_[kLayerCount];
+    std::set<std::pair<uint64_t, uint64_t>> ignoredPairs_;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<WheelCollider*> wheels_;
+    std::vector<Joint*> joints_;
+    bool attachDirty_ = false;
+    bool proxiesDirty_ = false;     // the layer matrix changed
+    bool aabbsStale_ = false;
+    bool stepping_ = false;
+    bool syncing_ = false;
+
+    std::vector<PairState> pairs_;          // touching after the last step, sorted
+    std::vector<PairState> current_;
+    std::vector<std::pair<Collider*, Collider*>> stepTriggers_;
+    struct ManifoldRef { Collider* a; Collider* b; btPersistentManifold* m; bool flip; };
+    struct ContactEvent {
+        int kind = 0;
+        Ref<Collider> a, b;
+        Vector3 relativeVelocity;   // b's velocity minus a's
+        Vector3 impulse;            // on a
+        uint32_t first = 0, count = 0;
+    };
+    std::vector<ManifoldRef> stepManifolds_;
+    std::vector<ContactEvent> events_;
+    std::vector<ContactPoint> eventContacts_;
+    Collision collision_;
+};
+
+}  // namespace pw

@@ -1,0 +1,67 @@
+// Internal to engine/physics: the Bullet objects behind a PhysicsWorld, the callbacks Bullet calls
+// back through, and small helpers shared by the world's sources.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/transform.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/physics_proxy.h"
+#include "engine/physics/physics_world.h"
+
+namespace pw {
+
+struct PhysicsWorld::Impl {
+    // Carries the owner to the near callback (Bullet's callback has no user pointer).
+    struct Dispatcher : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* config, PhysicsWorld* owner) : btCollisionDispatcher(config), owner(owner) {}
+        PhysicsWorld* owner;
+        btManifoldArray scratch;
+    };
+    struct Filter : btOverlapFilterCallback {
+        explicit Filter(PhysicsWorld* owner) : owner(owner) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+        PhysicsWorld* owner;
+    };
+
+    explicit Impl(PhysicsWorld* owner);
+    ~Impl();
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    Filter filter;
+    btRigidBody anchor;   // the fixed end of joints connected to the world (never in the world)
+    btCompoundShape placeholder{false, 0};   // a body's shape while its own is being rebuilt
+};
+
+// Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.
+inline constexpr float kObjectFriction = 0.7745967f;
+
+// Changes whenever a transform from `t` up to (not including) `stop` changes its local pose or
+// its parent.
+inline uint64_t PoseSignature(const Transform* t, const Transform* stop) {
+    uint64_t h = 1469598103934665603ull;
+    for (; t && t != stop; t = t->Parent()) {
+        h ^= t->Version() + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 1099511628211ull;
+    }
+    return h;
+}
+
+inline Vector3 AbsVector(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+inline bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+inline Vector3 MulVec(const btMatrix3x3& m, const Vector3& v) { return FromBt(m * ToBt(v)); }
+
+}  // namespace pw

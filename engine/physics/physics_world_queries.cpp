@@ -1,0 +1,283 @@
+// PhysicsWorld: ray, line, sphere-cast and sphere-overlap queries.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/rigidbody.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+namespace pw {
+
+namespace {
+
+// Bullet needs a finite end; "infinite" queries reach this far (m).
+constexpr float kFarQuery = 1e5f;
+
+float QueryLength(float maxDistance) {
+    if (std::isnan(maxDistance) || maxDistance <= 0) return 0;
+    return std::min(maxDistance, kFarQuery);
+}
+
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+}  // namespace
+
+PhysicsWorld::QueryFilter PhysicsWorld::MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const {
+    QueryFilter f;
+    f.mask = mask.value;
+    f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                    (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    return f;
+}
+
+bool PhysicsWorld::AcceptsProxy(const PhysicsProxy& p, const QueryFilter& f) const {
+    if ((p.layerBits & f.mask) == 0) return false;
+    return f.hitTriggers || p.hasSolid;
+}
+
+bool PhysicsWorld::AcceptsCollider(const Collider& c, const QueryFilter& f) const {
+    if (((f.mask >> c.layer_) & 1u) == 0) return false;
+    return f.hitTriggers || !c.trigger_;
+}
+
+void PhysicsWorld::FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const {
+    hit.point = point;
+    hit.normal = normal.Normalized();
+    hit.distance = distance;
+    hit.collider = &c;
+    hit.rigidbody = c.attached_;
+    hit.transform = c.attached_ ? &c.attached_->GetTransform() : &c.GetTransform();
+}
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    using Accept = bool (*)(const PhysicsWorld&, const btCollisionObject*, int, Collider*&, const void*);
+    RayCallback(const PhysicsWorld& w, const void* filter, Accept proxyOk, bool (*proxyTest)(const PhysicsWorld&, const btBroadphaseProxy*, const void*), bool all)
+        : world(w), filter(filter), accept(proxyOk), proxyTest(proxyTest), all(all) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return proxyTest(world, p, filter); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = nullptr;
+        if (!accept(world, r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo), c, filter)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (all) {
+            hits.push_back({c, r.m_hitFraction, FromBt(n)});
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        best = {c, r.m_hitFraction, FromBt(n)};
+        return r.m_hitFraction;
+    }
+
+    struct Hit {
+        Collider* collider = nullptr;
+        float fraction = 1;
+        Vector3 normal;
+    };
+    const PhysicsWorld& world;
+    const void* filter;
+    Accept accept;
+    bool (*proxyTest)(const PhysicsWorld&, const btBroadphaseProxy*, const void*);
+    bool all;
+    Hit best;
+    std::vector<Hit> hits;
+};
+
+}  // namespace
+
+// Small trampolines so the callbacks (outside the class) can use the world's private tests.
+struct PhysicsQueryAccess {
+    static bool ProxyOk(const PhysicsWorld& w, const btBroadphaseProxy* p, const void* filter) {
+        auto& f = *static_cast<const PhysicsWorld::QueryFilter*>(filter);
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == f.ignore) return false;
+        auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        return px && w.AcceptsProxy(*px, f);
+    }
+    static bool ColliderOk(const PhysicsWorld& w, const btCollisionObject* o, int child, Collider*& out, const void* filter) {
+        auto& f = *static_cast<const PhysicsWorld::QueryFilter*>(filter);
+        if (o == f.ignore) return false;
+        out = w.ColliderOf(o, child);
+        return out && w.AcceptsCollider(*out, f);
+    }
+};
+
+bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryFilter& f,
+                            RaycastHit& hit) {
+    float len = QueryLength(maxDistance);
+    Vector3 dir = direction.Normalized();
+    if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
+    btVector3 a = ToBt(from), b = ToBt(from + dir * len);
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false);
+    impl_->world.rayTest(a, b, cb);
+    if (!cb.best.collider) return false;
+    float distance = cb.best.fraction * len;
+    FillHit(hit, *cb.best.collider, from + dir * distance, cb.best.normal, distance);
+    return true;
+}
+
+static void PrepareQuery(PhysicsWorld& w, bool& stale, btDiscreteDynamicsWorld& bw) {
+    w.Sync();
+    if (stale) {
+        bw.updateAabbs();
+        stale = false;
+    }
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                           LayerMask mask, QueryTriggerInteraction triggers) {
+    PrepareQuery(*this, aabbsStale_, impl_->world);
+    return RayQuery(origin, direction, maxDistance, MakeFilter(mask, triggers), hit);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    RaycastHit unused;
+    return Raycast(origin, direction, unused, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggerInteraction triggers) {
+    PrepareQuery(*this, aabbsStale_, impl_->world);
+    std::vector<RaycastHit> out;
+    float len = QueryLength(maxDistance);
+    Vector3 dir = direction.Normalized();
+    if (len <= 0 || dir.SqrMagnitude() == 0 || !origin.IsFinite()) return out;
+    QueryFilter f = MakeFilter(mask, triggers);
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, true);
+    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
+    // The nearest hit on each collider (a mesh can be crossed more than once).
+    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+    std::vector<Collider*> seen;
+    for (auto& h : cb.hits) {
+        if (std::find(seen.begin(), seen.end(), h.collider) != seen.end()) continue;
+        seen.push_back(h.collider);
+        RaycastHit hit;
+        float distance = h.fraction * len;
+        FillHit(hit, *h.collider, origin + dir * distance, h.normal, distance);
+        out.push_back(hit);
+    }
+    return out;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
+                                                 QueryTriggerInteraction triggers) {
+    return RaycastAll(ray.origin, ray.direction, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, LayerMask mask,
+                            QueryTriggerInteraction triggers) {
+    Vector3 d = end - start;
+    float len = d.Magnitude();
+    if (len <= 0) return false;
+    return Raycast(start, d, hit, len, mask, triggers);
+}
+
+bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, LayerMask mask, QueryTriggerInteraction triggers) {
+    RaycastHit unused;
+    return Linecast(start, end, unused, mask, triggers);
+}
+
+namespace {
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const PhysicsWorld& w, const void* filter) : world(w), filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return PhysicsQueryAccess::ProxyOk(world, p, filter); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = nullptr;
+        if (!PhysicsQueryAccess::ColliderOk(world, r.m_hitCollisionObject, ChildIndexOf(r.m_localShapeInfo), c, filter))
+            return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction && collider) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        point = FromBt(r.m_hitPointLocal);
+        normal = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
+                                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        return r.m_hitFraction;
+    }
+
+    const PhysicsWorld& world;
+    const void* filter;
+    Collider* collider = nullptr;
+    Vector3 point, normal;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const PhysicsWorld& w, const void* filter, const btCollisionObject* query)
+        : world(w), filter(filter), query(query) {}
+
+    bool needsCollision(btBroadphaseProxy* p) const override { return PhysicsQueryAccess::ProxyOk(world, p, filter); }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 1e-4f) return 0;
+        bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        int child = firstIsQuery ? index1 : index0;
+        Collider* c = nullptr;
+        if (!PhysicsQueryAccess::ColliderOk(world, other, child, c, filter)) return 0;
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+
+    const PhysicsWorld& world;
+    const void* filter;
+    const btCollisionObject* query;
+    std::vector<Collider*> found;
+};
+
+}  // namespace
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    PrepareQuery(*this, aabbsStale_, impl_->world);
+    float len = QueryLength(maxDistance);
+    Vector3 dir = direction.Normalized();
+    if (len <= 0 || dir.SqrMagnitude() == 0 || !(radius > 0) || !origin.IsFinite()) return false;
+    QueryFilter f = MakeFilter(mask, triggers);
+    btSphereShape sphere(radius);
+    btTransform from = ToBt(origin, Quaternion()), to = ToBt(origin + dir * len, Quaternion());
+    SweepCallback cb(*this, &f);
+    impl_->world.convexSweepTest(&sphere, from, to, cb, 0);
+    if (!cb.collider) return false;
+    FillHit(hit, *cb.collider, cb.point, cb.normal, cb.m_closestHitFraction * len);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, LayerMask mask,
+                              QueryTriggerInteraction triggers) {
+    return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
+                                                   QueryTriggerInteraction triggers) {
+    PrepareQuery(*this, aabbsStale_, impl_->world);
+    if (!(radius > 0) || !center.IsFinite()) return {};
+    QueryFilter f = MakeFilter(mask, triggers);
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(ToBt(center, Quaternion()));
+    OverlapCallback cb(*this, &f, &probe);
+    impl_->world.contactTest(&probe, cb);
+    return cb.found;
+}
+
+}  // namespace pw

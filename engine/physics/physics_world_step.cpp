@@ -1,0 +1,401 @@
+// PhysicsWorld: one fixed step (forces, wheels, the Bullet step, pose write-back, joint breaks).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+
+namespace pw {
+
+namespace {
+
+// Low-speed hold of a wheel: below this rolling speed (m/s) it resists with up to kHoldFriction of
+// its load, so that a parked body does not creep.
+constexpr float kHoldSpeed = 0.5f;
+constexpr float kHoldFriction = 0.15f;
+constexpr int kWheelIterations = 40;
+
+Vector3 Mul(const Vector3& a, const btVector3& f) { return {a.x * f.x(), a.y * f.y(), a.z * f.z()}; }
+
+}  // namespace
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    if (!(dt > 0)) return;
+    Sync();
+    PreStep(dt);
+    stepTriggers_.clear();
+    stepping_ = true;
+    impl_->world.stepSimulation(dt, 0, dt);
+    stepping_ = false;
+    aabbsStale_ = true;
+    PostStep();
+    CheckJoints();
+    GatherContacts();
+    DeliverEvents();
+}
+
+void Rigidbody::ClearPending() {
+    force_ = accel_ = impulse_ = velocityChange_ = Vector3();
+    torque_ = angularAccel_ = angularImpulse_ = angularVelocityChange_ = Vector3();
+    pendingInput_ = false;
+}
+
+void PhysicsWorld::PreStep(float dt) {
+    if (aabbsStale_ && !wheels_.empty()) {
+        impl_->world.updateAabbs();
+        aabbsStale_ = false;
+    }
+    for (Rigidbody* rbp : bodies_) {
+        Rigidbody& rb = *rbp;
+        if (!rb.inBullet_) continue;
+        btRigidBody& b = *rb.body_;
+        rb.preStepVelocity_ = FromBt(b.getLinearVelocity());
+        rb.activeBeforeStep_ = b.isActive();
+        if (rb.appliedKinematic_) {
+            rb.ClearPending();
+            continue;
+        }
+        bool input = rb.pendingInput_;
+        for (WheelCollider* w : rb.wheels_)
+            if (w->motorTorque != 0 && w->IsActiveAndEnabled()) input = true;
+        if (!b.isActive()) {
+            if (!input) {
+                rb.ClearPending();
+                continue;
+            }
+            b.activate(true);
+            rb.activeBeforeStep_ = true;
+        }
+        Vector3 v = FromBt(b.getLinearVelocity());
+        Vector3 w = FromBt(b.getAngularVelocity());
+        v *= std::max(0.0f, 1.0f - rb.drag * dt);
+        w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
+        float invMass = b.getInvMass();
+        v += (rb.force_ * invMass + rb.accel_) * dt + rb.impulse_ * invMass + rb.velocityChange_;
+        w += MulVec(b.getInvInertiaTensorWorld(), rb.torque_ * dt + rb.angularImpulse_) + rb.angularAccel_ * dt +
+             rb.angularVelocityChange_;
+        if (rb.useGravity) v += gravity_ * dt;
+        v = Mul(v, b.getLinearFactor());
+        w = Mul(w, b.getAngularFactor());
+        if (!rb.wheels_.empty()) ApplyWheels(rb, dt, v, w);
+        float cap = std::max(0.0f, rb.maxAngularVelocity);
+        float speed = w.Magnitude();
+        if (speed > cap) w *= cap / speed;
+        b.setLinearVelocity(ToBt(v));
+        b.setAngularVelocity(ToBt(w));
+        rb.ClearPending();
+    }
+}
+
+void PhysicsWorld::PostStep() {
+    for (Rigidbody* rbp : bodies_) {
+        Rigidbody& rb = *rbp;
+        if (!rb.inBullet_) continue;
+        btRigidBody& b = *rb.body_;
+        bool write = rb.writeBack_;
+        if (!rb.appliedKinematic_) {
+            if (b.isActive() || rb.activeBeforeStep_) {
+                btVector3 w = b.getAngularVelocity();
+                float cap = std::max(0.0f, rb.maxAngularVelocity);
+                float speed = w.length();
+                if (speed > cap) b.setAngularVelocity(w * (cap / speed));
+                write = true;
+            }
+        }
+        rb.writeBack_ = write;
+        if (!write) continue;
+        const btTransform& com = b.getCenterOfMassTransform();
+        Quaternion q = FromBt(com.getRotation()).Normalized();
+        Vector3 p = FromBt(com.getOrigin()) - q * rb.comLocal_;
+        rb.GetTransform().SetPositionAndRotation(p, q);
+    }
+    // Signatures after every write: a body under a moved parent must not read as moved from outside.
+    for (Rigidbody* rbp : bodies_) {
+        Rigidbody& rb = *rbp;
+        if (!rb.writeBack_) continue;
+        rb.writeBack_ = false;
+        Transform& t = rb.GetTransform();
+        rb.signature_ = PoseSignature(&t, nullptr);
+        rb.syncedPosition_ = t.Position();
+        rb.syncedRotation_ = t.Rotation();
+    }
+}
+
+void PhysicsWorld::CheckJoints() {
+    std::vector<Ref<Joint>> broken;
+    std::vector<float> forces;
+    for (Joint* j : joints_) {
+        if (!j->constraint_ || !j->feedback_) continue;
+        j->lastForce_ = FromBt(j->feedback_->m_appliedForceBodyA);
+        j->lastTorque_ = FromBt(j->feedback_->m_appliedTorqueBodyA);
+        float f = j->lastForce_.Magnitude();
+        float t = j->lastTorque_.Magnitude();
+        if (f > j->breakForce || t > j->breakTorque) {
+            broken.emplace_back(j);
+            forces.push_back(f);
+        }
+    }
+    for (size_t i = 0; i < broken.size(); ++i) {
+        Joint* j = broken[i].Get();
+        if (!j || j->world_ != this) continue;
+        DestroyConstraint(*j);
+        j->broken_ = true;
+        Ref<GameObject> go(&j->GetGameObject());
+        go->SendMessage("OnJointBreak", forces[i]);
+        if (broken[i]) app_.Destroy(j);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wheels
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    float s = std::fabs(slip);
+    float v;
+    if (s <= extremumSlip) {
+        v = extremumValue;
+    } else if (s >= asymptoteSlip || asymptoteSlip <= extremumSlip) {
+        v = asymptoteValue;
+    } else {
+        float t = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+        t = t * t * (3.0f - 2.0f * t);
+        v = extremumValue + (asymptoteValue - extremumValue) * t;
+    }
+    return std::max(0.0f, v * stiffness);
+}
+
+void PhysicsWorld::ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const Quaternion& rotation) {
+    // Shares the body's mass among its wheels so that their weights balance about the centre of
+    // mass (least change from an even share; two or fewer wheels, or wheels in a line, fall back
+    // toward even shares).
+    Quaternion inv = Quaternion::Inverse(rotation);
+    int n = 0;
+    double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+    for (WheelCollider* w : rb.wheels_) {
+        if (!w->IsActiveAndEnabled()) continue;
+        Vector3 p = inv * (w->GetTransform().TransformPoint(w->center) - com);
+        w->r_ = p;   // body-frame position, reused below
+        sx += p.x;
+        sz += p.z;
+        sxx += p.x * p.x;
+        szz += p.z * p.z;
+        sxz += p.x * p.z;
+        ++n;
+    }
+    if (n == 0) return;
+    double m = rb.appliedMass_ > 0 ? rb.appliedMass_ : 1.0;
+    double u = m / n;
+    double a[3][3] = {{double(n), sx, sz}, {sx, sxx, sxz}, {sz, sxz, szz}};
+    double eps = 1e-6 * (sxx + szz + 1.0);
+    a[1][1] += eps;
+    a[2][2] += eps;
+    double rhs[3] = {0, -u * sx, -u * sz};
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    double lambda[3] = {0, 0, 0};
+    if (std::fabs(det) > 1e-12) {
+        for (int c = 0; c < 3; ++c) {
+            double t[3][3];
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k) t[i][k] = k == c ? rhs[i] : a[i][k];
+            lambda[c] = (t[0][0] * (t[1][1] * t[2][2] - t[1][2] * t[2][1]) - t[0][1] * (t[1][0] * t[2][2] - t[1][2] * t[2][0]) +
+                         t[0][2] * (t[1][0] * t[2][1] - t[1][1] * t[2][0])) /
+                        det;
+        }
+    }
+    double total = 0;
+    for (WheelCollider* w : rb.wheels_) {
+        if (!w->IsActiveAndEnabled()) continue;
+        double share = u + lambda[0] + lambda[1] * w->r_.x + lambda[2] * w->r_.z;
+        share = std::max(share, 0.05 * u);
+        w->sprungMass_ = float(share);
+        total += share;
+    }
+    for (WheelCollider* w : rb.wheels_)
+        if (w->IsActiveAndEnabled()) w->sprungMass_ = float(w->sprungMass_ * m / total);
+}
+
+void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) {
+    btRigidBody& b = *rb.body_;
+    Vector3 com = FromBt(b.getCenterOfMassPosition());
+    Quaternion rotation = FromBt(b.getOrientation());
+    float invMass = b.getInvMass();
+    const btMatrix3x3& invI = b.getInvInertiaTensorWorld();
+    btVector3 lf = b.getLinearFactor(), af = b.getAngularFactor();
+    auto impulse = [&](const Vector3& j, const Vector3& r) {
+        v += Mul(j * invMass, lf);
+        w += Mul(MulVec(invI, Vector3::Cross(r, j)), af);
+    };
+    auto effectiveMass = [&](const Vector3& d, const Vector3& r) {
+        Vector3 dv = Mul(d * invMass, lf);
+        Vector3 dw = Mul(MulVec(invI, Vector3::Cross(r, d)), af);
+        float k = Vector3::Dot(d, dv + Vector3::Cross(dw, r));
+        return k > 1e-9f ? 1.0f / k : 0.0f;
+    };
+    float g = rb.useGravity ? gravity_.Magnitude() : 0.0f;
+    ComputeSprungMasses(rb, com, rotation);
+
+    for (WheelCollider* wh : rb.wheels_) {
+        WheelCollider& wc = *wh;
+        wc.grounded_ = false;
+        wc.groundBody_ = nullptr;
+        if (!wc.IsActiveAndEnabled()) continue;
+        float radius = std::max(1e-3f, wc.radius);
+        float travel = std::max(0.0f, wc.suspensionDistance);
+        float wheelInertia = 0.5f * std::max(1e-3f, wc.mass) * radius * radius;
+        Transform& t = wc.GetTransform();
+        Vector3 up = t.Up();
+        Vector3 top = t.TransformPoint(wc.center);
+        QueryFilter f;
+        f.mask = collide_[wc.GetGameObject().Layer()];
+        f.hitTriggers = false;
+        f.ignore = &b;
+        RaycastHit hit;
+        if (!RayQuery(top, -up, travel + radius, f, hit)) {
+            // In the air: the motor spins the wheel up, the brake and the damping rate slow it.
+            wc.compression_ = 0;
+            wc.load_ = 0;
+            wc.angularVelocity_ += wc.motorTorque / wheelInertia * dt;
+            wc.angularVelocity_ /= 1.0f + std::max(0.0f, wc.wheelDampingRate) * dt / wheelInertia;   // implicit
+            wc.angularVelocity_ = Mathf::MoveTowards(wc.angularVelocity_, 0.0f,
+                                                     std::max(0.0f, wc.brakeTorque) / wheelInertia * dt);
+            wc.spinExcess_ = 0;
+            wc.spinAngle_ = std::fmod(wc.spinAngle_ + wc.angularVelocity_ * Mathf::Rad2Deg * dt, 360.0f);
+            continue;
+        }
+        wc.grounded_ = true;
+        wc.up_ = up;
+        float c = Mathf::Clamp(travel + radius - hit.distance, 0.0f, travel);
+        wc.compression_ = c;
+        Vector3 r = hit.point - com;
+        wc.r_ = r;
+        Vector3 groundVelocity;
+        if (hit.rigidbody) {
+            groundVelocity = hit.rigidbody->GetPointVelocity(hit.point);
+            if (!hit.rigidbody->appliedKinematic_) wc.groundBody_ = hit.rigidbody;
+        }
+        wc.groundVelocity_ = groundVelocity;
+
+        // Suspension: a soft constraint along the wheel's up axis, solved with the others below.
+        // Its impulse over the step is dt * (weight + k * x - (k dt + d) * u), u the final
+        // upward speed of the chassis at the contact: implicit in the compression, so stable.
+        float k = std::max(0.0f, wc.suspensionSpring.spring);
+        float d = std::max(0.0f, wc.suspensionSpring.damper);
+        float target = Mathf::Clamp01(wc.suspensionSpring.targetPosition) * travel;
+        wc.springBase_ = dt * (wc.sprungMass_ * g + k * (c - target));
+        wc.springSoft_ = dt * (k * dt + d);
+        wc.massUp_ = effectiveMass(up, r);
+        wc.accUp_ = 0;
+
+        // Friction frame on the ground.
+        Vector3 rolling = Quaternion::AngleAxis(wc.steerAngle, up) * t.Forward();
+        Vector3 fwd = Vector3::ProjectOnPlane(rolling, hit.normal).Normalized();
+        Vector3 side = Vector3::Cross(hit.normal, fwd).Normalized();
+        wc.fwd_ = fwd;
+        wc.side_ = side;
+        Vector3 vp = v + Vector3::Cross(w, r) - groundVelocity;
+        float vf = Vector3::Dot(vp, fwd);
+        float vs = Vector3::Dot(vp, side);
+        wc.preForward_ = vf;
+        wc.muForward_ = wc.forwardFriction.Evaluate(wc.hit_.forwardSlip);
+        wc.muSide_ = wc.sidewaysFriction.Evaluate(vs);
+        wc.driveApplied_ = 0;
+        wc.brakeForceLimit_ = std::max(0.0f, wc.brakeTorque) / radius;
+        wc.braking_ = wc.brakeForceLimit_ > 0;
+        wc.holding_ = wc.braking_ || std::fabs(vf) < kHoldSpeed;
+        wc.massForward_ = fwd.SqrMagnitude() > 0 ? effectiveMass(fwd, r) : 0.0f;
+        wc.massSide_ = side.SqrMagnitude() > 0 ? effectiveMass(side, r) : 0.0f;
+        wc.accForward_ = wc.accSide_ = 0;
+        wc.limitForward_ = 0;
+
+        WheelHit& h = wc.hit_;
+        h.point = hit.point;
+        h.normal = hit.normal;
+        h.forwardDir = fwd;
+        h.sidewaysDir = side;
+        h.sidewaysSlip = vs;
+        wc.groundCollider_ = hit.collider;
+    }
+
+    // Suspension and friction as constraints, a few passes over the wheels so they share the work
+    // (Gauss-Seidel). Friction limits follow the load found so far.
+    // Sweeps alternate in direction so that no wheel is favoured by its place in the list.
+    const int count = int(rb.wheels_.size());
+    for (int iter = 0; iter < kWheelIterations; ++iter) {
+        auto at = [&](int i) -> WheelCollider& { return *rb.wheels_[iter % 2 ? count - 1 - i : i]; };
+        for (int i = 0; i < count; ++i) {
+            WheelCollider& wc = at(i);
+            if (!wc.grounded_ || wc.massUp_ <= 0) continue;
+            float u = Vector3::Dot(v + Vector3::Cross(w, wc.r_) - wc.groundVelocity_, wc.up_);
+            float delta = (wc.springBase_ - wc.springSoft_ * u - wc.accUp_) / (1.0f + wc.springSoft_ / wc.massUp_);
+            float acc = std::max(0.0f, wc.accUp_ + delta);
+            impulse(wc.up_ * (acc - wc.accUp_), wc.r_);
+            wc.accUp_ = acc;
+        }
+        for (int i = 0; i < count; ++i) {
+            WheelCollider& wc = at(i);
+            if (!wc.grounded_) continue;
+            float radius = std::max(1e-3f, wc.radius);
+            float normalImpulse = wc.accUp_;
+            float traction = wc.muForward_ * normalImpulse;   // impulse over the step
+            if (iter == 0 && wc.motorTorque != 0 && wc.massForward_ > 0) {
+                wc.driveApplied_ = Mathf::Clamp(wc.motorTorque / radius, -traction / dt, traction / dt);
+                impulse(wc.fwd_ * (wc.driveApplied_ * dt), wc.r_);
+            }
+            Vector3 vp = v + Vector3::Cross(w, wc.r_) - wc.groundVelocity_;
+            float limitSide = wc.muSide_ * normalImpulse;
+            float delta = -Vector3::Dot(vp, wc.side_) * wc.massSide_;
+            float acc = Mathf::Clamp(wc.accSide_ + delta, -limitSide, limitSide);
+            impulse(wc.side_ * (acc - wc.accSide_), wc.r_);
+            wc.accSide_ = acc;
+            if (!wc.holding_) continue;
+            float hold = std::fabs(wc.preForward_) < kHoldSpeed ? kHoldFriction * normalImpulse : 0.0f;
+            wc.limitForward_ = std::min(std::max(wc.brakeForceLimit_ * dt, hold), traction);
+            vp = v + Vector3::Cross(w, wc.r_) - wc.groundVelocity_;
+            delta = -Vector3::Dot(vp, wc.fwd_) * wc.massForward_;
+            acc = Mathf::Clamp(wc.accForward_ + delta, -wc.limitForward_, wc.limitForward_);
+            impulse(wc.fwd_ * (acc - wc.accForward_), wc.r_);
+            wc.accForward_ = acc;
+        }
+    }
+
+    for (WheelCollider* wh : rb.wheels_) {
+        WheelCollider& wc = *wh;
+        if (!wc.grounded_) continue;
+        float radius = std::max(1e-3f, wc.radius);
+        float wheelInertia = 0.5f * std::max(1e-3f, wc.mass) * radius * radius;
+        Vector3 vp = v + Vector3::Cross(w, wc.r_) - wc.groundVelocity_;
+        float vf = Vector3::Dot(vp, wc.fwd_);
+        wc.load_ = wc.accUp_ / dt;
+        wc.hit_.force = wc.load_;
+        float drive = wc.motorTorque / radius;
+        if (std::fabs(drive) > std::fabs(wc.driveApplied_) + 1e-6f) {
+            wc.spinExcess_ += (wc.motorTorque - wc.driveApplied_ * radius) / wheelInertia * dt;
+        } else {
+            wc.spinExcess_ *= std::max(0.0f, 1.0f - 10.0f * dt);
+        }
+        bool locked = wc.braking_ && std::fabs(wc.accForward_) >= wc.limitForward_ * 0.999f && std::fabs(vf) > 0.05f;
+        if (locked) {
+            wc.angularVelocity_ = 0;
+            wc.spinExcess_ = 0;
+            wc.hit_.forwardSlip = vf;
+        } else {
+            wc.angularVelocity_ = vf / radius + wc.spinExcess_;
+            wc.hit_.forwardSlip = vf - wc.angularVelocity_ * radius;
+        }
+        wc.spinAngle_ = std::fmod(wc.spinAngle_ + wc.angularVelocity_ * Mathf::Rad2Deg * dt, 360.0f);
+        if (Rigidbody* ground = wc.groundBody_) {
+            Vector3 j = wc.up_ * (wc.load_ * dt) + wc.fwd_ * (wc.driveApplied_ * dt + wc.accForward_) + wc.side_ * wc.accSide_;
+            ground->AddForceAtPosition(-j / dt, wc.hit_.point, ForceMode::Force);
+        }
+    }
+}
+
+}  // namespace pw

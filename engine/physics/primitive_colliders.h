@@ -1,0 +1,75 @@
+// The primitive colliders: box, sphere and capsule, each in its object's local space and scaled
+// by the object's (lossy) scale. Their fields are read at each physics step.
+#pragma once
+
+#include "engine/physics/collider.h"
+
+namespace pw {
+
+// BoxCollider: an axis-aligned box in its object's local space (scaled by the object's scale).
+class BoxCollider : public Collider {
+public:
+    Vector3 center;               // local space
+    Vector3 size{1, 1, 1};        // local space, full size
+
+    static void Reflect(TypeBuilder<BoxCollider>& t) {
+        t.Base<Collider>();
+        t.Field("center", &BoxCollider::center);
+        t.Field("size", &BoxCollider::size);
+    }
+
+    // Makes the box cover `local` (bounds in the object's local space).
+    void FitToBounds(const Bounds& local) {
+        center = local.center;
+        size = local.size();
+    }
+
+protected:
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
+    Vector3 ShapeCenter() const override { return center; }
+    uint64_t ShapeKey() const override;
+};
+
+// SphereCollider: a sphere in its object's local space; the largest axis of the object's scale
+// scales the radius.
+class SphereCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+
+    static void Reflect(TypeBuilder<SphereCollider>& t) {
+        t.Base<Collider>();
+        t.Field("center", &SphereCollider::center);
+        t.Field("radius", &SphereCollider::radius);
+    }
+
+protected:
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
+    Vector3 ShapeCenter() const override { return center; }
+    uint64_t ShapeKey() const override;
+};
+
+// CapsuleCollider: a capsule along one local axis (direction 0 = x, 1 = y, 2 = z). `height` is the
+// full length, caps included; the radius is scaled by the larger of the two other axes' scales.
+class CapsuleCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;
+
+    static void Reflect(TypeBuilder<CapsuleCollider>& t) {
+        t.Base<Collider>();
+        t.Field("center", &CapsuleCollider::center);
+        t.Field("radius", &CapsuleCollider::radius);
+        t.Field("height", &CapsuleCollider::height);
+        t.Field("direction", &CapsuleCollider::direction);
+    }
+
+protected:
+    std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
+    Vector3 ShapeCenter() const override { return center; }
+    uint64_t ShapeKey() const override;
+};
+
+}  // namespace pw

@@ -1,0 +1,184 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+
+#include "engine/render/render_system.h"
+
+namespace pw {
+
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("cullingMask", &Camera::cullingMask);
+    t.Field("orthographic", &Camera::orthographic);
+    t.Field("orthographicSize", &Camera::orthographicSize);
+    t.Field("depth", &Camera::depth);
+    t.Field("rect", &Camera::rect);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+    t.Field("layerCullDistances", &Camera::layerCullDistances);
+    t.Field("targetDisplay", &Camera::targetDisplay);
+}
+
+Camera* Camera::Main(App& app) {
+    for (GameObject* g : app.FindGameObjectsWithTag("MainCamera"))
+        for (Camera* c : g->GetComponents<Camera>())
+            if (c->IsActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::AllCameras(App& app) {
+    std::vector<Camera*> out;
+    for (Camera* c : app.FindObjectsOfType<Camera>())
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void Camera::Awake() {
+    if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddCamera(*this);
+}
+
+void Camera::OnDestroy() {
+    if (system_) system_->RemoveCamera(*this);
+}
+
+Vector2 Camera::ScreenSize() const {
+    if (auto* rs = GetApp().GetSystem<RenderSystem>()) return {float(rs->GetScreen().width), float(rs->GetScreen().height)};
+    Screen defaults;
+    return {float(defaults.width), float(defaults.height)};
+}
+
+Rect Camera::PixelRect() const {
+    Vector2 s = ScreenSize();
+    float x0 = Mathf::Clamp01(rect.xMin()), x1 = Mathf::Clamp01(rect.xMax());
+    float y0 = Mathf::Clamp01(rect.yMin()), y1 = Mathf::Clamp01(rect.yMax());
+    return {x0 * s.x, y0 * s.y, (x1 - x0) * s.x, (y1 - y0) * s.y};
+}
+
+float Camera::Aspect() const {
+    Rect p = PixelRect();
+    return p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
+}
+
+Matrix4x4 Camera::ProjectionMatrix() const {
+    if (customProjection_) return customMatrix_;
+    float aspect = Aspect();
+    if (orthographic) {
+        float h = orthographicSize, w = orthographicSize * aspect;
+        return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4& m) {
+    customProjection_ = true;
+    customMatrix_ = m;
+}
+
+void Camera::ResetProjectionMatrix() { customProjection_ = false; }
+
+Matrix4x4 Camera::CameraToWorldMatrix() const {
+    const Transform& t = GetTransform();
+    return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One());
+}
+
+Matrix4x4 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
+    Vector4 clip = ProjectionMatrix() * Vector4(view, 1.0f);
+    float w = clip.w;
+    if (Mathf::Abs(w) < 1e-20f) w = w < 0 ? -1e-20f : 1e-20f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
+    Rect p = PixelRect();
+    return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+    Rect p = PixelRect();
+    return {p.width != 0 ? (s.x - p.x) / p.width : 0.0f, p.height != 0 ? (s.y - p.y) / p.height : 0.0f, s.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+void Camera::NearFar(Vector3 viewport, Vector3& nearView, Vector3& farView) const {
+    Matrix4x4 inv = ProjectionMatrix().Inverse();
+    float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
+    nearView = inv.MultiplyPoint({nx, ny, -1.0f});
+    farView = inv.MultiplyPoint({nx, ny, 1.0f});
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    Vector3 n, f;
+    NearFar(viewport, n, f);
+    // The point on the line through the near and far points whose view z is the given distance.
+    float dz = f.z - n.z;
+    float t = Mathf::Abs(dz) > 1e-12f ? (viewport.z - n.z) / dz : 0.0f;
+    Vector3 view = n + (f - n) * t;
+    return CameraToWorldMatrix().MultiplyPoint3x4(view);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(Vector3 viewport) const {
+    Vector3 n, f;
+    NearFar(viewport, n, f);
+    Matrix4x4 toWorld = CameraToWorldMatrix();
+    Vector3 wn = toWorld.MultiplyPoint3x4(n), wf = toWorld.MultiplyPoint3x4(f);
+    return Ray(wn, wf - wn);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+void Camera::CalculateFrustumPlanes(Plane out[6]) const {
+    Matrix4x4 m = ProjectionMatrix() * WorldToCameraMatrix();
+    Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+    const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        Vector3 n = rows[i].Xyz();
+        float len = n.Magnitude();
+        Plane p;
+        if (len > 0) {
+            p.normal = n / len;
+            p.distance = rows[i].w / len;
+        } else {
+            p.normal = Vector3::Zero();
+            p.distance = 0;
+        }
+        out[i] = p;
+    }
+}
+
+bool Camera::SeesBounds(const Bounds& b, int layer) const {
+    if (!cullingMask.Contains(layer)) return false;
+    Plane planes[6];
+    CalculateFrustumPlanes(planes);
+    if (!BoundsInFrustum(planes, b)) return false;
+    float cull = layer >= 0 && layer < kLayerCount ? layerCullDistances[size_t(layer)] : 0.0f;
+    return cull <= 0 || BoundsWithinDistance(GetTransform().Position(), GetTransform().Forward(), cull, b);
+}
+
+namespace {
+// The corner of the box farthest along n.
+Vector3 FarCorner(const Bounds& b, Vector3 n) {
+    return {b.center.x + (n.x >= 0 ? b.extents.x : -b.extents.x), b.center.y + (n.y >= 0 ? b.extents.y : -b.extents.y),
+            b.center.z + (n.z >= 0 ? b.extents.z : -b.extents.z)};
+}
+}  // namespace
+
+bool BoundsInFrustum(const Plane planes[6], const Bounds& box) {
+    for (int i = 0; i < 6; ++i)
+        if (planes[i].GetDistanceToPoint(FarCorner(box, planes[i].normal)) < 0) return false;
+    return true;
+}
+
+bool BoundsWithinDistance(Vector3 position, Vector3 forward, float distance, const Bounds& box) {
+    return Vector3::Dot(forward, FarCorner(box, -forward) - position) <= distance;
+}
+
+}  // namespace pw

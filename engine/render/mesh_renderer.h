@@ -1,0 +1,52 @@
+// MeshFilter, MeshRenderer and SkinnedMeshRenderer.
+// MeshFilter holds the mesh an object draws: `mesh` (a Mesh resource), or, when that is empty or
+// one of the shared primitive meshes, the primitive named by `primitive` ("box", "sphere",
+// "cylinder", "capsule", "plane", "quad"), looked up in Awake and again on each use, so changing
+// `primitive` takes effect. An unknown primitive name is one error line and no mesh.
+// MeshRenderer draws its object's MeshFilter mesh (or, without one, its TextMesh); its bounds are
+// the mesh's bounds through the object's world matrix. SkinnedMeshRenderer draws its own
+// `sharedMesh` under the same rule (no bones headless: the bind pose is the shape).
+#pragma once
+
+#include <string>
+
+#include "engine/render/mesh.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/renderer.h"
+
+namespace pw {
+
+class MeshFilter final : public Component {
+public:
+    Ref<Mesh> mesh;
+    std::string primitive;
+
+    static void Reflect(TypeBuilder<MeshFilter>& t);
+
+    // The mesh, resolving `primitive` when `mesh` is empty; null when there is none.
+    Mesh* SharedMesh();
+    Mesh* SharedMesh() const;
+    void SetSharedMesh(Mesh* m) { mesh = m; }
+
+    void Awake() override { SharedMesh(); }
+
+private:
+    std::string reportedName_;  // the bad name last reported, so it is reported once
+};
+
+class MeshRenderer final : public Renderer {
+public:
+    static void Reflect(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
+    bool ComputeWorldBounds(Bounds& out) const override;
+};
+
+class SkinnedMeshRenderer final : public Renderer {
+public:
+    Ref<Mesh> sharedMesh;
+    bool updateWhenOffscreen = false;
+
+    static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t);
+    bool ComputeWorldBounds(Bounds& out) const override;
+};
+
+}  // namespace pw

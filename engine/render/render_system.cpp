@@ -1,0 +1,123 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace pw {
+
+RenderSystem::RenderSystem(App& app) : app_(app) {}
+
+// Registered components leave in OnDestroy, which the App runs for every scene object before it
+// drops its systems; nothing here touches them.
+RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::IsPrimitive(const Mesh* mesh) const {
+    for (auto& p : primitives_)
+        if (p && p.get() == mesh) return true;
+    return false;
+}
+
+Mesh* RenderSystem::Primitive(PrimitiveType type) {
+    auto& slot = primitives_[size_t(type)];
+    if (!slot) {
+        App::Scope scope(app_);
+        slot = BuildPrimitiveMesh(type);
+    }
+    return slot.get();
+}
+
+const FontMetrics& RenderSystem::Font() {
+    if (!font_) {
+        font_ = std::make_unique<FontMetrics>();
+        if (!font_->LoadFile(fontPath_))
+            Log::Warning("Text: cannot read the font " + fontPath_ + "; using a fixed advance of 0.6 em a character");
+    }
+    return *font_;
+}
+
+void RenderSystem::SetFontPath(std::string path) {
+    fontPath_ = std::move(path);
+    font_.reset();
+    ++fontGeneration_;
+}
+
+void RenderSystem::AddRenderer(Renderer& r) {
+    if (std::find(renderers_.begin(), renderers_.end(), &r) == renderers_.end()) renderers_.push_back(&r);
+    r.system_ = this;
+}
+
+void RenderSystem::RemoveRenderer(Renderer& r) {
+    for (Renderer*& p : renderers_)
+        if (p == &r) p = nullptr;
+    r.system_ = nullptr;
+}
+
+void RenderSystem::AddCamera(Camera& c) {
+    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.push_back(&c);
+    c.system_ = this;
+}
+
+void RenderSystem::RemoveCamera(Camera& c) {
+    std::erase(cameras_, &c);
+    c.system_ = nullptr;
+}
+
+size_t RenderSystem::RendererCount() const {
+    return size_t(std::count_if(renderers_.begin(), renderers_.end(), [](Renderer* r) { return r != nullptr; }));
+}
+
+bool RenderSystem::ViewSees(const View& v, const Bounds& b, int layer) {
+    if (!v.mask.Contains(layer) || !BoundsInFrustum(v.planes, b)) return false;
+    float cull = layer >= 0 && layer < kLayerCount ? v.cullDistances[size_t(layer)] : 0.0f;
+    return cull <= 0 || BoundsWithinDistance(v.position, v.forward, cull, b);
+}
+
+void RenderSystem::UpdateVisibility() {
+    App::Scope scope(app_);
+    std::erase(renderers_, nullptr);
+
+    views_.clear();
+    for (Camera* c : cameras_) {
+        if (!c->IsActiveAndEnabled()) continue;
+        View& v = views_.emplace_back();
+        c->CalculateFrustumPlanes(v.planes);
+        v.mask = c->cullingMask;
+        v.cullDistances = c->layerCullDistances;
+        v.position = c->GetTransform().Position();
+        v.forward = c->GetTransform().Forward();
+    }
+
+    changed_.clear();
+    const size_t n = renderers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Renderer* r = renderers_[i];
+        if (!r) continue;
+        bool visible = false;
+        Bounds b;
+        if (!views_.empty() && r->IsActiveAndEnabled() && r->ComputeWorldBounds(b)) {
+            int layer = r->GetGameObject().Layer();
+            for (const View& v : views_)
+                if (ViewSees(v, b, layer)) {
+                    visible = true;
+                    break;
+                }
+        }
+        if (visible != r->IsVisible()) {
+            r->pendingVisible_ = visible;
+            changed_.emplace_back(r);
+        }
+    }
+    // Callbacks may enable, disable, move or destroy anything: each change is re-checked.
+    for (size_t i = 0; i < changed_.size(); ++i) {
+        Renderer* r = changed_[i].Get();
+        if (!r) continue;
+        bool v = r->pendingVisible_;
+        if (v && !r->IsActiveAndEnabled()) continue;
+        r->SetVisible(v);
+    }
+    changed_.clear();
+}
+
+}  // namespace pw

@@ -1,0 +1,92 @@
+// RenderSystem: the App's presentation state and the once-a-frame visibility pass. It holds the
+// Screen, QualitySettings and ApplicationSettings, the shared primitive meshes, the text font
+// (loaded on first use), and the lists of cameras and renderers (each registers itself when it
+// is awoken and leaves when destroyed).
+//
+// Visibility (OnPresent, after LateUpdate): a renderer is visible when it is enabled on an active
+// object, has something to draw, and some enabled camera on an active object whose culling mask
+// holds the object's layer has the renderer's world bounds inside its frustum (and nearer than the
+// camera's cull distance for that layer, when one is set). Each change calls OnBecameVisible or
+// OnBecameInvisible on every component of the renderer's object, after the pass has decided all
+// renderers. A renderer starts invisible; disabling or destroying a visible one (or hiding its
+// object) calls OnBecameInvisible at once. Cameras and renderers awoken before the App had a
+// RenderSystem are not in its lists and take no part (RegisterRender comes first at start-up).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/math/math.h"
+#include "engine/render/font.h"
+#include "engine/render/mesh.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/render_settings.h"
+
+namespace pw {
+
+class Camera;
+class Renderer;
+
+class RenderSystem final : public AppSystem {
+public:
+    explicit RenderSystem(App& app);
+    ~RenderSystem() override;
+
+    Screen& GetScreen() { return screen_; }
+    const Screen& GetScreen() const { return screen_; }
+    QualitySettings& Quality() { return quality_; }
+    ApplicationSettings& Application() { return application_; }
+
+    // The shared mesh of a primitive, built on first use.
+    Mesh* Primitive(PrimitiveType type);
+    // True for one of this App's shared primitive meshes.
+    bool IsPrimitive(const Mesh* mesh) const;
+
+    // The text font, loaded from FontPath() on first use. A missing or unreadable file writes one
+    // warning and gives the fallback metrics (0.6 em a character).
+    const FontMetrics& Font();
+    const std::string& FontPath() const { return fontPath_; }
+    // Another font file; it is read on the next use of Font().
+    void SetFontPath(std::string path);
+    // Changes whenever the font is replaced (text layouts cached against it are stale).
+    uint64_t FontGeneration() const { return fontGeneration_; }
+
+    // The visibility pass; OnPresent runs it once a frame.
+    void UpdateVisibility();
+    void OnPresent() override { UpdateVisibility(); }
+
+    // Registration (Renderer and Camera call these themselves).
+    void AddRenderer(Renderer& r);
+    void RemoveRenderer(Renderer& r);
+    void AddCamera(Camera& c);
+    void RemoveCamera(Camera& c);
+    size_t RendererCount() const;
+
+private:
+    struct View {
+        Plane planes[6];
+        LayerMask mask;
+        std::array<float, kLayerCount> cullDistances;
+        Vector3 position;
+        Vector3 forward;
+    };
+    static bool ViewSees(const View& v, const Bounds& b, int layer);
+
+    App& app_;
+    Screen screen_;
+    QualitySettings quality_;
+    ApplicationSettings application_;
+    std::array<std::unique_ptr<Mesh>, kPrimitiveTypeCount> primitives_;
+    std::unique_ptr<FontMetrics> font_;
+    std::string fontPath_ = kDefaultFontPath;
+    uint64_t fontGeneration_ = 1;
+    std::vector<Renderer*> renderers_;  // null where one left; compacted at the next pass
+    std::vector<Camera*> cameras_;
+    std::vector<View> views_;           // reused every pass
+    std::vector<Ref<Renderer>> changed_;
+};
+
+}  // namespace pw

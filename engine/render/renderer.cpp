@@ -1,0 +1,82 @@
+#include "engine/render/renderer.h"
+
+#include "engine/render/render_system.h"
+
+namespace pw {
+
+void Renderer::Reflect(TypeBuilder<Renderer>& t) {
+    t.Field("materials", &Renderer::materials);
+    t.Field("castShadows", &Renderer::castShadows);
+    t.Field("receiveShadows", &Renderer::receiveShadows);
+    t.Field("sortingOrder", &Renderer::sortingOrder);
+}
+
+Material* Renderer::SharedMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }
+
+void Renderer::SetSharedMaterial(Material* m) {
+    if (materials.empty()) materials.emplace_back();
+    materials.front() = m;
+}
+
+Material* Renderer::MakeOwn(size_t index) {
+    if (instances_.size() < materials.size()) instances_.resize(materials.size());
+    Material* current = materials[index].Get();
+    if (current && instances_[index].Get() == current) return current;
+    std::unique_ptr<Material> copy;
+    if (current) {
+        copy = current->Clone(current->name + " (Instance)");
+    } else {
+        copy = std::make_unique<Material>();
+        copy->name = "Default-Material (Instance)";
+    }
+    auto* made = static_cast<Material*>(GetApp().GetResources().Adopt(std::move(copy)));
+    materials[index] = made;
+    instances_[index] = made;
+    return made;
+}
+
+Material* Renderer::GetMaterialForWrite() {
+    if (materials.empty()) materials.emplace_back();
+    return MakeOwn(0);
+}
+
+std::vector<Material*> Renderer::GetMaterialsForWrite() {
+    std::vector<Material*> out;
+    for (size_t i = 0; i < materials.size(); ++i) out.push_back(MakeOwn(i));
+    return out;
+}
+
+Bounds Renderer::GetBounds() const {
+    Bounds b;
+    if (ComputeWorldBounds(b)) return b;
+    return Bounds{GetTransform().Position(), Vector3::Zero()};
+}
+
+void Renderer::Awake() {
+    if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddRenderer(*this);
+}
+
+void Renderer::OnDisable() { SetVisible(false); }
+
+void Renderer::OnDestroy() {
+    SetVisible(false);
+    if (system_) system_->RemoveRenderer(*this);
+}
+
+void Renderer::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    GameObject& g = GetGameObject();
+    std::vector<Ref<Component>> targets;
+    targets.reserve(g.Components().size());
+    for (auto& c : g.Components())
+        if (!c->IsDestroyed()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        if (visible) c->OnBecameVisible();
+        else c->OnBecameInvisible();
+    }
+}
+
+}  // namespace pw

@@ -1,0 +1,66 @@
+// Renderer: the base of everything that draws an object (meshes, lines, trails). It holds the
+// materials, shadow flags and sorting order (public config fields, read at use time), and the
+// visibility the RenderSystem computes once a frame (see render_system.h). World bounds come from
+// each kind's geometry; a renderer with nothing to draw is never visible.
+//
+// Materials: `materials` are shared (many renderers may name one material). GetMaterialForWrite
+// copies the first one once, puts the copy in its place and returns it, so changes stay on this
+// renderer; later calls return the same copy. The copy belongs to the App's resources (it stays
+// valid for the App's life, also for clones of this object that name it).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/math/math.h"
+#include "engine/render/material.h"
+
+namespace pw {
+
+class RenderSystem;
+
+class Renderer : public Behaviour {
+public:
+    std::vector<Ref<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+
+    static void Reflect(TypeBuilder<Renderer>& t);
+
+    // The first material as it is (null when there is none); no copy is made.
+    Material* SharedMaterial() const;
+    void SetSharedMaterial(Material* m);
+    // The first material made this renderer's own (see above). With no material, a new default
+    // one is made.
+    Material* GetMaterialForWrite();
+    // Every material made this renderer's own.
+    std::vector<Material*> GetMaterialsForWrite();
+
+    bool IsVisible() const { return visible_; }
+    // World-space bounds; a zero box at the object's position when there is nothing to draw.
+    Bounds GetBounds() const;
+    // The world-space box of what this renderer draws; false when it draws nothing.
+    virtual bool ComputeWorldBounds(Bounds& out) const = 0;
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    // Changes the visible state and calls OnBecameVisible/OnBecameInvisible on the object's
+    // components when it changes.
+    void SetVisible(bool visible);
+
+private:
+    friend class RenderSystem;
+    Material* MakeOwn(size_t index);
+
+    RenderSystem* system_ = nullptr;
+    bool visible_ = false;
+    bool pendingVisible_ = false;
+    std::vector<Ref<Material>> instances_;  // copies this renderer made, by slot
+};
+
+}  // namespace pw

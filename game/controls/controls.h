@@ -1,0 +1,30 @@
+// The controls of the player's aircraft: the input controller and its four control values,
+// the touch sticks and steppers, device tilt and the gamepad profiles.
+//
+// Guarantees: every control value is written only by InputController; a control_mode of 3 or 4
+// (a finished run) is never left because of the gamepad; stored layouts outside 1..4 and per-device
+// tables shorter than the device class fall back (default layout, last entry) with one error line.
+// Does not: dispatch touches to 3D buttons (the touch dispatcher does), or store the settings
+// panel's choices (the settings panel does).
+#pragma once
+
+#include "engine/core/app.h"
+#include "game/controls/accelerometer_controller.h"
+#include "game/controls/analog_stick.h"
+#include "game/controls/gamepad_control.h"
+#include "game/controls/input_controller.h"
+#include "game/controls/plus_minus.h"
+
+namespace pw {
+
+// Per-App state of the controls: the scene's input controller and whether a pad profile was found.
+class ControlsSystem final : public AppSystem {
+public:
+    InputController* inputController = nullptr;   // set when one is created, cleared when destroyed
+    bool usingGamepad = false;                    // GamepadHelper.usingGamepad
+};
+
+// Registers the component types of the controls and adds ControlsSystem (once).
+void RegisterControls(App& app);
+
+}  // namespace pw

@@ -1,0 +1,182 @@
+#include "game/controls/plus_minus.h"
+
+#include <cstdio>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/text_mesh.h"
+#include "game/controls/input_controller.h"
+
+namespace pw {
+
+namespace PlusMinusStore {
+
+// Until the HUD keeps the list of steppers, a record binds straight to every stepper of its id.
+static std::vector<PlusMinusController*> SteppersWithId(App& app, int id) {
+    std::vector<PlusMinusController*> out;
+    for (PlusMinusController* c : app.FindObjectsOfType<PlusMinusController>(true))
+        if (c->id == id) out.push_back(c);
+    return out;
+}
+
+void Load(App& app, std::vector<PlusMinusObj>& infos, const std::string& vehicleResource, GameObject& owner) {
+    PreferenceStore& prefs = app.Prefs();
+    for (PlusMinusObj& info : infos) {
+        info.save_name = vehicleResource + "_/" + info.name;
+        if (prefs.GetInt(info.save_name + "_/hasBeenSaved") > 0) {
+            info.hasBeenSaved = true;
+            info.actual_value = prefs.GetFloat(info.save_name);
+        }
+        for (PlusMinusController* c : SteppersWithId(app, info.id)) c->Setup(info.actual_value, info.mod, &owner);
+    }
+}
+
+void Update(App& app, std::vector<PlusMinusObj>& infos, int id) {
+    auto steppers = SteppersWithId(app, id);
+    if (steppers.empty()) return;
+    for (PlusMinusObj& info : infos)
+        if (info.id == id) info.actual_value = steppers.front()->actual_value;
+}
+
+void Save(App& app, std::vector<PlusMinusObj>& infos) {
+    PreferenceStore& prefs = app.Prefs();
+    for (PlusMinusObj& info : infos) {
+        prefs.SetFloat(info.save_name, info.actual_value);
+        if (!info.hasBeenSaved) {
+            prefs.SetInt(info.save_name + "_/hasBeenSaved", 1);
+            info.hasBeenSaved = true;
+        }
+    }
+}
+
+}  // namespace PlusMinusStore
+
+void PlusMinusController::Reflect(TypeBuilder<PlusMinusController>& t) {
+    t.Field("isHorizontal", &PlusMinusController::isHorizontal);
+    t.Field("usesRemotePos", &PlusMinusController::usesRemotePos);
+    t.Field("remotePos", &PlusMinusController::remotePos);
+    t.Field("dist_from_remote", &PlusMinusController::dist_from_remote);
+    t.Field("obj_scale", &PlusMinusController::obj_scale);
+    t.Field("control_obj", &PlusMinusController::control_obj);
+    t.Field("id", &PlusMinusController::id);
+    t.Field("disp_text", &PlusMinusController::disp_text);
+    t.Field("actual_value", &PlusMinusController::actual_value);
+    t.Field("modifier", &PlusMinusController::modifier);
+    t.Field("max_value", &PlusMinusController::max_value);
+    t.Field("device", &PlusMinusController::device);
+    t.Field("left_anchor", &PlusMinusController::left_anchor);
+    t.Field("right_anchor", &PlusMinusController::right_anchor);
+    t.Message("ButtonPress", &PlusMinusController::ButtonPress);
+}
+
+std::string PlusMinusController::DisplayText(float v, std::string* full) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", double(v));
+    std::string s = buf;
+    if (full) *full = s;
+    return s.size() > 2 ? s.substr(0, 3) : s;
+}
+
+void PlusMinusController::Setup(float actual, float mod, GameObject* obj) {
+    float d = 0;
+    if (!dist_from_remote.empty()) {
+        // A device class past the table's end uses its last entry.
+        int i = Mathf::Clamp(device, 0, int(dist_from_remote.size()) - 1);
+        d = dist_from_remote[size_t(i)];
+    }
+    Transform& self = GetTransform();
+    if (left_anchor && right_anchor) {
+        Vector3 l = left_anchor->Position(), r = right_anchor->Position();
+        if (isHorizontal) {
+            Vector3 up = self.TransformDirection({0, d, 0});
+            left_stick_pos = l + up;
+            right_stick_pos = r + up;
+        } else {
+            Vector3 side = self.TransformDirection({d, 0, 0});
+            left_stick_pos = l - side;
+            right_stick_pos = r + side;
+        }
+    }
+    actual_value = actual;
+    modifier = mod;
+    control_obj = obj;
+    print_string = DisplayText(actual_value);
+    isSetup_ = true;
+}
+
+void PlusMinusController::OnEnable() {
+    if (isSetup_) EnableSetup();
+}
+
+void PlusMinusController::EnableSetup() {
+    if (!usesRemotePos) return;
+    InputController* ic = InputController::Instance();
+    int rm = ic ? ic->remote_mode : InputController::DefaultRemoteMode;
+    if (rm < 1 || rm > int(remotePos.size())) return;
+    GetTransform().SetPosition(remotePos[size_t(rm - 1)] != 0 ? right_stick_pos : left_stick_pos);
+}
+
+void PlusMinusController::ButtonPress(float val) {
+    if (!isSetup_) {
+        Log::Info("PlusMinusController   id : " + std::to_string(id) + " not setup !!! ");
+        return;
+    }
+    float v = actual_value + modifier * val;
+    tmp_val = v;
+    if (v < 0 || v > max_value + modifier / 2) return;
+    v = Mathf::Min(v, max_value);
+    if (v < modifier / 2) v = 0;
+    actual_value = v;
+    std::string full;
+    std::string shown = DisplayText(v, &full);
+    print_string = full;
+    (void)shown;  // shown on disp_text once 3D text exists
+    if (control_obj) control_obj->SendMessage("PlusMinusUpdate", id);
+}
+
+void PlusMinusButton::Reflect(TypeBuilder<PlusMinusButton>& t) {
+    t.Field("thisController", &PlusMinusButton::thisController);
+    t.Field("isPlus", &PlusMinusButton::isPlus);
+    t.Field("update_time", &PlusMinusButton::update_time);
+    t.Message("FingerBegin", &PlusMinusButton::FingerBegin);
+    t.Message("FingerStatic", &PlusMinusButton::FingerStatic);
+    t.Message("FingerEnd", &PlusMinusButton::FingerEnd);
+}
+
+void PlusMinusButton::Start() { mod = isPlus ? 1.0f : -1.0f; }
+
+void PlusMinusButton::RepeatCheck() {
+    float now = float(GetApp().GetTime().time);
+    if (now > next_update_time) {
+        next_update_time = now + update_time;
+        if (thisController) thisController->ButtonPress(mod);
+    }
+}
+
+void PlusMinusButton::FingerBegin() {
+    pressed = true;
+    RepeatCheck();
+}
+
+void PlusMinusButton::FingerStatic() {
+    if (pressed) RepeatCheck();
+}
+
+void PlusMinusButton::FingerEnd() { pressed = false; }
+
+void PlusMinusButton::OnPointerDown() {
+    if (!mouseCheck) {
+        FingerBegin();
+        mouseCheck = true;
+    } else if (pressed) {
+        RepeatCheck();
+    }
+}
+
+void PlusMinusButton::OnPointerUp() {
+    FingerEnd();
+    mouseCheck = false;
+}
+
+}  // namespace pw

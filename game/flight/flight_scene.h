@@ -1,0 +1,44 @@
+// IFlightScene: what the aircraft and the controls read and write on the scene hub (the
+// SceneController_game on the object "SceneController"): the start flags, the radio transmitter
+// and range factor, the normalised radio signal, the vehicle-ready flag, the player record, the
+// device class, the chosen vehicle's resource name and the HUD's red message line. The scene hub
+// implements it; FindFlightScene finds it on "SceneController" (or on any object) by type.
+#pragma once
+
+#include <string>
+
+#include "engine/math/math.h"
+
+namespace pw {
+
+class App;
+class Collider;
+class InputController;
+class PlaneController;
+class Transform;
+
+class IFlightScene {
+public:
+    virtual ~IFlightScene() = default;
+    virtual bool Start0() const = 0;
+    virtual bool Start1() const = 0;
+    virtual bool Start2() const = 0;
+    virtual int DeviceClass() const = 0;                   // actual_device_res
+    virtual std::string VehicleResource() const = 0;       // the carrier's vehicle resource name
+    virtual InputController* GetInputController() const = 0;
+    virtual float RadioSignalModifier() const = 0;         // radio_signal_modifier
+    virtual Transform* RadioHolder() const = 0;            // actual_radio_holder
+    virtual void SetRadioSignal(float normalised) = 0;     // radio_signal
+    virtual float RadioSignal() const = 0;
+    virtual void SetPlane(PlaneController* plane, Transform* smoothedTarget, Collider* playerTrigger) = 0;
+    virtual void SetVehicleReady() = 0;                    // vehicle_ready
+    // playerInfo: battery, life, max_batt, maxLife, then MyNormalize.
+    virtual void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) = 0;
+    // MainGui.OnScreenMessageRedDisplay.
+    virtual void ShowRedMessage(const std::string& text, float seconds) = 0;
+};
+
+// The scene hub on the object "SceneController", else the first component that implements it.
+IFlightScene* FindFlightScene(App& app);
+
+}  // namespace pw

@@ -1,0 +1,43 @@
+// LandingStrip (stand-in): one landing strip of a map. The plane tells it when a landing has been
+// counted on it and when the plane took off from it. Counting per strip in the preference store,
+// the take-off spots and the report to the game mode come with the strip manager.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/reflect/type_registry.h"
+
+namespace pw {
+
+class LandingStrip : public Behaviour {
+public:
+    std::string strip_name;
+    int landings = 0;      // this run
+    int takeOffs = 0;
+
+    static void Reflect(TypeBuilder<LandingStrip>& t) {
+        t.Field("strip_name", &LandingStrip::strip_name);
+        t.Message("Landed", &LandingStrip::Landed);
+        t.Message("TakeOff", &LandingStrip::TakeOff);
+    }
+    void Landed() { ++landings; }
+    void TakeOff() { ++takeOffs; }
+};
+
+// MyFloater (stand-in): one float of a float plane; `floating` while it is in water. Buoyancy comes
+// with the water handling.
+class MyFloater : public Behaviour {
+public:
+    bool floating = false;
+    bool onWaterRunway = false;
+    Ref<LandingStrip> runwayInfo;
+
+    static void Reflect(TypeBuilder<MyFloater>& t) {
+        t.Field("floating", &MyFloater::floating);
+        t.Field("onWaterRunway", &MyFloater::onWaterRunway);
+        t.Field("runwayInfo", &MyFloater::runwayInfo);
+    }
+};
+
+}  // namespace pw

@@ -1,0 +1,239 @@
+// PlaneController: physics and control of the player's fixed-wing plane (also the VTOL plane and
+// the drone, by isVtol and isDrone). One per game scene. Each physics step it takes the control
+// values of the input controller, applies thrust, drag, lift, the weathervane couple and the
+// control torques explicitly (the rigid body's own drag is the template's), and handles the ground
+// (wheel contact, brake, nose-wheel steering, parking lock). Late in each frame it aligns to the
+// runway after the start, drives the engine sound, measures its speeds, counts landings and
+// take-offs and computes the radio signal.
+//
+// Configuration fields are public and read at use time (a write takes effect at the next step).
+// Sources by aspect: plane_controller.cpp (fields, life cycle, steppers, small operations),
+// plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground check, brake,
+// ground lock), plane_landing.cpp (late step, landing and take-off, radio).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "engine/reflect/type_registry.h"
+#include "game/controls/plus_minus.h"
+
+namespace pw {
+
+class AudioSource;
+class Collider;
+class GameObject;
+class IFlightScene;
+class InputController;
+class LandingStrip;
+class MyFloater;
+class PlaneSmoother;
+class Rigidbody;
+class WheelCollider;
+
+// Bank angle of body Euler z (degrees, 0..360): signed difference from level, or from inverted
+// level when 90 < z < 270; in -180..180.
+float PlaneBankAngle(float eulerZ);
+// 1 level or inverted level, 0 at a knife edge.
+inline float PlaneLiftBankFactor(float eulerZ) { return 1.0f - std::fabs(PlaneBankAngle(eulerZ)) / 90.0f; }
+inline float PlaneDragBankFactor(float eulerZ) { return 1.2f - std::fabs(PlaneBankAngle(eulerZ)) / 90.0f; }
+// Brake amount of a step: 0.6 below a thrust value of 0.2 on the ground or water.
+inline float PlaneBrake(float thrustInput, bool groundedOrWatered) {
+    return thrustInput < 0.2f && groundedOrWatered ? 0.6f : 0.0f;
+}
+// Radio signal normalised by the range: 1 at the transmitter, 0 at the limit; a range of 0 or
+// less (a modifier or range of 0) is no signal at all.
+float PlaneRadioSignal(float modifier, float range, float distance);
+// Engine sound pitch and volume for a throttle.
+inline float PlaneEnginePitch(float throttle, float maxPitch, bool drone) { return throttle * maxPitch + (drone ? 0.8f : 1.0f); }
+
+class PlaneController : public Behaviour {
+public:
+    bool swapRudderAndAileronsFor3ch = true;
+    bool correcting3chPitch = false;
+    float vrHeadingMultiplier = 1, vrPitchMultiplier = 1, vrBankMultiplier = 1;
+    float wheelThrustInputRate = 1;
+    bool isStarted = false;
+    bool debug = false, canSetup = false, isJet = false;
+    bool isVtol = false;
+    bool isDrone = false;
+    bool canLandOnWater = false;
+    bool waterOnly = false;
+    bool proMode = false;
+    bool advancedDragCalc = false;
+    bool autoElevatorSystem = false;
+    bool advRudder = false;
+    std::vector<Ref<Transform>> vtolEngines;
+    float advRudder_div = 2;
+    bool advGravityWhenGrounded = true;
+    bool advGravity = false;
+    Vector3 advGravity_val{0, -9.81f, 0};
+    bool rudder_active = true;
+    bool aileron_active = false;
+    Ref<Transform> smoothedPlane;
+    Ref<PlaneSmoother> planeSmoother;
+    Ref<InputController> inputController;
+    float timedModeMultiplier = 1;
+    bool radioOff = false;
+    int radio_range = 50;
+    std::vector<int> turning_wheels;
+    std::vector<PlusMinusObj> plusMinusInfos;   // 0: elevator trim
+    float audio_max_pitch = 1.5f;
+    float audio_max_vol = 0.4f;
+    bool play = false;
+    float mass = 1;
+    float trail_MinSpeed = 20;
+    float trail_MinAngular = 2;
+    float actual_speedAngular = 0;
+    float actual_speed = 0;
+    float engineForce = 10000;
+    float wingspan = 0;
+    float vel_div = 0;
+    float elevator = 0.3f;
+    float elevatorCenterSetting = -0.25f;
+    float wanted_elevatorCenterSetting = 0;
+    float ailerons = 0.3f;
+    float rudder = 0.3f;
+    float brakeDrag = 0;
+    bool applyCustomInertiaTensor = false;
+    Vector3 inertiaTensor_vector{1, 1, 1};
+    Vector3 drag{2, 8, 0.05f};
+    Vector3 angDrag_orig;
+    Vector3 angDrag;
+    Vector3 regDrag{2, 8, 0.05f};
+    Vector3 waterDrag;
+    Vector3 stabilizingDrag{2, 1, 0};
+    Vector3 centre;
+    int groundBrakeAccel = 8;
+    int groundCornerAccel = 6;
+    Ref<Transform> propeller;
+    float radio_signal = 0;
+    int maxLife = 50;
+    int life = 50;
+    float multiplayerLife = 50;
+    std::vector<Ref<Collider>> colliders;
+    float battery = 0, batteryFull = 0;
+    std::vector<int> parts_resistance;
+    Ref<Collider> main_coll, wing_coll_left, wing_coll_right, tail_coll;
+    float pitchInput = 0, graphicalPitchInput = 0, rollInput = 0, thrustInput = 0, turnInput = 0;
+    std::vector<Ref<WheelCollider>> wheels;
+    std::vector<Ref<MyFloater>> floaters;
+    float throttle = 0;
+    bool grounded = false, onRunway = false;
+    bool landed = false;
+    bool engine_on = true;
+    Ref<GameObject> water_splash;
+    Ref<LandingStrip> airstrip;
+    Ref<Rigidbody> this_rigidbody;
+    Ref<Transform> this_transform;
+    float brake = 0;
+    float start_audio_max_pitch = 0, start_engineForce = 0;
+    float actual_rot = 0;
+    float starting_multiplayer_life = 0;
+    int reg_layer = 8;
+    float kinematicTime = 0;
+    Quaternion runwayRotation;
+    Ref<AudioSource> audioSource;
+    float droneGOHome_startTimer = 0;
+    bool lock_pos = false;
+    bool watered = false, prev_watered = false, onWaterRunway = false;
+    Vector3 velo, flatVelo, brakeForce;
+    Vector3 angDragDirection, angDragForces;
+    Vector3 stored_stab_drag;
+    float forwardVelo = 0, sqrVelo = 0;
+    Vector3 dragDirection, dragAndBrake, dragForces, stabilizationForces, thrustVector;
+    std::vector<Ref<Collider>> vtol_colliders;
+    bool lerpToDrag = false;
+    Vector3 actualTorque_vector;
+    float vtolMultiplier = 0;
+    bool debugRays = false;
+    bool droneGoHome = false;                  // the drone is returning home (drone model)
+    bool droneProMode = false, droneIntermediateMode = false;
+    bool rigid_lock = false;
+    float v_input = 0;
+    bool throttleLock = false;
+    bool rotationLocked = false;               // the rotation locks of the ground lock are applied
+    float take_off_n = 0, next_land_check = 0, land_time_check = 1;
+    bool land_lock = false;
+    bool signal_message_check = false;
+    int weapon_layer = 20;
+    bool turbolence = false;
+    float turbolence_intensity = 0;
+    float turb_val_change_timer = 0;
+    Vector3 turbolence_values;
+    float min_turb_speed = 0;
+    bool deton_check = false;
+    bool v_setup_ready = false;
+    bool to_s_r = false;
+    bool safe_area = false;
+
+    static void Reflect(TypeBuilder<PlaneController>& t);
+    // The scene's plane (of the current App), or null.
+    static PlaneController* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    // ---- air (plane_air.cpp) ----
+    void AirPhysics();
+    void Turbolence();
+    void TurbolenceValues();
+    void ActivateTurbolence(float val, float ms);
+    void DeactivateTurbolence() { turbolence = false; }
+    void SetupAutoElevator(bool stat) { autoElevatorSystem = stat; }
+    void SetAutoElevator(bool stat) { autoElevatorSystem = stat; }
+    void SetupEasyRudder(bool stat) { advRudder = !stat; }
+    void SetEasyRudder(bool stat) { advRudder = stat; }
+    void EasyRudderOff() { advRudder = true; }
+    void EasyRudderOn() { advRudder = false; }
+    bool GetAutoElevatorSetting() const { return autoElevatorSystem; }
+    bool GetEasyRudderSetting() const { return advRudder; }
+
+    // ---- ground (plane_ground.cpp) ----
+    void GroundCheck();
+    void GroundPhysics();
+    void WaterCheck();
+    void WaterPhysics();
+    void GroundLock();
+
+    // ---- life cycle, late step, landing (plane_controller.cpp, plane_landing.cpp) ----
+    Routine SceneStart();
+    Routine Setup();
+    Routine AutoStuffSetup();
+    void HandleTrail();
+    void LandCheck();
+    void TakeOff();
+    void LandingStep();
+    void RadioStep();
+    void SetupPlusMinusInfos();
+    void PlusMinusUpdate(int id);
+    void UpdatePlusMinusConnections();
+    void SavePlusMinusStatus();
+    void ResetKinematicTimer();
+    void ResetDamage() { life = maxLife; }
+    void SetCollidersToTrigger(bool val);
+    void PauseGame();
+    void UnPauseGame();
+    void SetCollisionLayer(int ly);
+    void SetRegularLayer();
+    void DeactivateSmoother();
+    void ActivateSmoother();
+
+    IFlightScene* Scene() const;
+    int LowSignalWarnings() const { return lowSignalWarnings_; }
+
+private:
+    void ControlIntake();
+    void ThreeChannelLevel();
+    void ApplyLayer(int ly);
+    Routine ActivateSmootherRoutine();
+    float Clock() const;
+    int lowSignalWarnings_ = 0;
+};
+
+}  // namespace pw

@@ -1,0 +1,35 @@
+#include "game/flight/plane_smoother.h"
+
+#include "engine/core/app.h"
+#include "engine/core/transform.h"
+
+namespace pw {
+
+void PlaneSmoother::Reflect(TypeBuilder<PlaneSmoother>& t) {
+    t.Field("target", &PlaneSmoother::target);
+    t.Field("damping", &PlaneSmoother::damping);
+    t.Message("LandedReload", &PlaneSmoother::LandedReload);
+}
+
+void PlaneSmoother::LateUpdate() {
+    if (!target) return;
+    float k = Mathf::Clamp01(GetApp().GetTime().deltaTime * damping);
+    Transform& self = GetTransform();
+    self.SetPosition(Vector3::Lerp(self.Position(), target->Position(), k));
+    self.SetRotation(Quaternion::Slerp(self.Rotation(), target->Rotation(), k));
+}
+
+void PlaneSmoother::ForceSet() {
+    if (!target) return;
+    GetTransform().SetPositionAndRotation(target->Position(), target->Rotation());
+}
+
+void PlaneSmoother::StartTrail() {
+    trailOn = true;
+    ++trailStarts;
+}
+void PlaneSmoother::SlowTrail() {}
+void PlaneSmoother::StopTrail() { trailOn = false; }
+void PlaneSmoother::LandedReload() { ++landedReloads; }
+
+}  // namespace pw

@@ -1,0 +1,375 @@
+#include "game/game_scene/scene_controller_game.h"
+
+#include "engine/physics/collider.h"
+#include "game/controls/input_controller.h"
+#include "game/flight/plane_controller.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/app.h"
+#include "engine/render/render_system.h"
+#include "game/modes/game_mode_controller.h"
+#include "game/multiplayer/multiplayer_network_controller.h"
+#include "game/services/submit_local_score.h"
+#include "game/shell/music_controller.h"
+#include "game/shell/persistance_controller.h"
+
+namespace pw {
+
+namespace {
+void DebugLog(const std::string& text) { Log::Debug(text); }
+}  // namespace
+
+void SceneController_game::PlayerInfo::Reflect(TypeBuilder<PlayerInfo>& t) {
+    t.Field("life", &PlayerInfo::life);
+    t.Field("maxLife", &PlayerInfo::maxLife);
+    t.Field("life_normalized", &PlayerInfo::life_normalized);
+    t.Field("battery", &PlayerInfo::battery);
+    t.Field("max_batt", &PlayerInfo::max_batt);
+    t.Field("battery_normalized", &PlayerInfo::battery_normalized);
+}
+
+void SceneController_game::PlayerInfo::MyNormalize() {
+    life_normalized = maxLife != 0 ? life / maxLife : 0.0f;
+    battery_normalized = max_batt != 0 ? battery / max_batt : 0.0f;
+}
+
+void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
+    using S = SceneController_game;
+    t.Field("device_save_name", &S::device_save_name);
+    t.Field("special_device_settings", &S::special_device_settings);
+    t.Field("radioInfo", &S::radioInfo);
+    t.Field("takeOff_pos", &S::takeOff_pos);
+    t.Field("takeOff_pos_water", &S::takeOff_pos_water);
+    t.Field("debug", &S::debug);
+    t.Field("debug_game_mode", &S::debug_game_mode);
+    t.Field("debug_persis", &S::debug_persis);
+    t.Field("overrideEngineVol", &S::overrideEngineVol);
+    t.Field("engineVol", &S::engineVol);
+    t.Field("gameMode_prefab", &S::gameMode_prefab);
+    t.Field("playerInfo", &S::playerInfo);
+    t.Field("v_type", &S::v_type);
+    t.Field("actual_radio_holder", &S::actual_radio_holder);
+    t.Field("inputController", &S::inputController);
+    t.Field("mainAudio", &S::mainAudio);
+    t.Field("stuffHolder", &S::stuffHolder);
+    t.Field("musicController_prefab", &S::musicController_prefab);
+    t.Field("scoreSubmit", &S::scoreSubmit);
+    t.Field("fast_restart", &S::fast_restart);
+    t.Field("water_start_selected", &S::water_start_selected);
+    t.Field("waterAirstrip", &S::waterAirstrip);
+    t.Message("ReleaseStartHold", &S::ReleaseStartHold);
+    t.Message("FastRestart", &S::FastRestart);
+    t.Message("PauseGame", &S::PauseGame);
+    t.Message("UnPauseGame", &S::UnPauseGame);
+    t.Message("Drone_SetFlightMode", &S::Drone_SetFlightMode);
+}
+
+void SceneController_game::Start() { StartCoroutine(StagedStart()); }
+
+// ---- staged start ----
+
+Routine SceneController_game::StagedStart() {
+    FirstSetup();
+    MainSetup();
+    co_await Wait(0.2);
+    start0 = true;
+    co_await Wait(0.2);
+    while (gameStart_hold) co_await NextFrame();
+    UnPauseGame();
+    GetApp().GetResources().UnloadUnusedAssets();
+    // Tips: none until the tips controller exists.
+    start1 = true;
+}
+
+void SceneController_game::FirstSetup() {
+    App& app = GetApp();
+    DebugLog("SceneController    FirstSetup()    --- start -----");
+    if (!inputController) inputController = GetComponent<InputController>();
+    if (!inputController) inputController = app.FindObjectOfType<InputController>();
+    persis = app.FindObjectOfType<PersistanceController>();
+    if (!persis) {
+        if (debug_persis) {
+            tmp_obj = app.Instantiate(*debug_persis);
+            if (tmp_obj) persis = tmp_obj->GetComponent<PersistanceController>();
+        }
+        if (!persis) {
+            Log::Error("SceneController_game: no PersistanceController and no debug_persis carrier; using an empty carrier");
+            tmp_obj = &app.CreateObject("PersistanceController");
+            persis = &tmp_obj->AddComponent<PersistanceController>();
+        }
+    }
+    if (auto* music = app.FindObjectOfType<MusicController>()) {
+        musicController = music;
+    } else if (musicController_prefab) {
+        musicController_prefab_obj = app.Instantiate(*musicController_prefab);
+        if (musicController_prefab_obj) musicController = musicController_prefab_obj->GetComponent<MusicController>();
+    }
+    if (!device_save_name.empty()) {
+        actual_device_res = app.Prefs().GetInt(device_save_name);
+        actual_device_real = app.Prefs().GetInt(device_save_name + "_real_");
+        HandleSpecialDeviceSettings(actual_device_real);
+    }
+    app.GetTime().timeScale = 1.0f;
+    chosen_game_mode = app.Prefs().GetInt(persis->gameMode_saveName);
+    Log::Info("SceneController_game: chosen game mode " + std::to_string(chosen_game_mode));
+    if (auto* audio = app.GetSystem<AudioSystem>()) audio->SetMasterVolume(1.0f);
+    inputEnabled_ = false;  // no control values until the countdown ends
+    if (debug) {
+        app.Prefs().SetInt(persis->gameMode_saveName, debug_game_mode);
+    } else {
+        StartCoroutine(VehicleSetup());
+        GameModeLoad();
+    }
+    DebugLog("SceneController    FirstSetup()    --- end -----");
+}
+
+void SceneController_game::HandleSpecialDeviceSettings(int dev) {
+    for (const auto& s : special_device_settings) {
+        if (s.dev_id != dev) continue;
+        if (auto* render = GetApp().GetSystem<RenderSystem>()) render->Quality().SetQualityLevel(s.graphics_quality, true);
+        Log::Info(" >>>>>>>>>>>>> HandleSpecialDeviceSettings(dev : int) " + std::to_string(s.graphics_quality));
+    }
+}
+
+void SceneController_game::GameModeLoad() {
+    const std::string path = "GameModes/" + persis->gameMode_resource;
+    res_gameMode_prefab = GetApp().GetResources().Load<GameObject>(path);
+    if (!res_gameMode_prefab) {
+        Log::Error("SceneController_game: no game mode template \"" + path + "\"");
+        return;
+    }
+    actual_gameMode_root = GetApp().Instantiate(*res_gameMode_prefab);
+}
+
+void SceneController_game::MainSetup() {
+    App& app = GetApp();
+    DebugLog("SceneController    MainSetup()    --- start -----");
+    time_counter = app.Prefs().GetInt("time_counter") + 1;
+    app.Prefs().SetInt("time_counter", time_counter);
+    gameStart_hold = true;
+    if (gameMode_prefab) {
+        gameMode_obj = app.Instantiate(*gameMode_prefab);
+        if (gameMode_obj) gameModeController = gameMode_obj->GetComponent<GameModeController>();
+    }
+    SetupGameMode(chosen_game_mode);
+    if (combat_mode) Log::Info("SceneController_game: combat scene");
+}
+
+void SceneController_game::SetupGameMode(int mode_) {
+    DebugLog("SceneController    SetupGameMode(mode_ : int)     --- start-----  +   mode_ : " + std::to_string(mode_));
+    if (!gameModeController || gameModeController->gameModes.empty()) {
+        Log::Error("SceneController_game: no mode table (gameMode_prefab with a GameModeController and rows)");
+        return;
+    }
+    const auto& rows = gameModeController->gameModes;
+    if (mode_ < 0 || mode_ >= int(rows.size())) {
+        Log::Error("SceneController_game: stored mode index " + std::to_string(mode_) + " is outside the mode table (" +
+                   std::to_string(rows.size()) + " rows); using row 0");
+        mode_ = 0;
+    }
+    const auto& row = rows[size_t(mode_)];
+    combat_mode = row.combat_mode;
+    std::string description;
+    if (v_type >= 1 && v_type - 1 < int(row.descritpion.size())) {
+        description = row.descritpion[size_t(v_type - 1)];
+    } else {
+        // Vehicle type 0 (a plane on the scene's own take-off points) or a short list: the mode
+        // name alone, with an empty description.
+        Log::Warning("SceneController_game: mode \"" + row.game_mode_name + "\" has no description for vehicle type " +
+                     std::to_string(v_type));
+    }
+    briefingTitle_ = row.game_mode_name;
+    briefingTrack_ = persis ? persis->actual_trackName : "";
+    briefingText_ = description;
+    Log::Info("SceneController_game: briefing \"" + briefingTitle_ + "\" / \"" + briefingTrack_ + "\"");
+    DebugLog("SceneController    SetupGameMode(mode_ : int)     --- END----");
+}
+
+// ---- vehicle ----
+
+void SceneController_game::CheckVehicleForTrack() {
+    check_v = false;
+    auto& lists = persis->tracks_vehicles;
+    if (chosen_track < 0 || chosen_track >= int(lists.size())) {
+        Log::Error("SceneController_game: stored track index " + std::to_string(chosen_track) + " is outside the " +
+                   std::to_string(lists.size()) + " per-track vehicle lists; vehicle check skipped");
+        return;
+    }
+    const VehicleTrackInfo& info = lists[size_t(chosen_track)];
+    std::string& vehicle = persis->vehicle_resource;
+    auto onList = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), vehicle) != l.end(); };
+    if (!persis->pro_vehicle_chosen && !info.easy_vehicles.empty()) {
+        check_v = onList(info.easy_vehicles);
+        if (!check_v) vehicle = info.easy_vehicles[0];
+        return;
+    }
+    if (!persis->pro_vehicle_chosen && !info.pro_vehicles.empty()) {
+        vehicle = info.pro_vehicles[0];
+        return;
+    }
+    if (info.pro_vehicles.empty()) return;
+    check_v = onList(info.pro_vehicles);
+    if (!check_v) vehicle = info.pro_vehicles[0];
+}
+
+Routine SceneController_game::VehicleSetup() {
+    App& app = GetApp();
+    DebugLog("SceneController    VehicleSetup()    --- start -----");
+    if (!persis->track_saveName.empty()) chosen_track = app.Prefs().GetInt(persis->track_saveName);
+    if (!persis->tracks_vehicles.empty()) CheckVehicleForTrack();
+    const std::string path = "Vehicles/" + persis->vehicle_resource;
+    res_vehicle_prefab = app.GetResources().Load<GameObject>(path);
+    vehicle_ready = false;
+    if (!res_vehicle_prefab) {
+        Log::Error("SceneController_game: no vehicle template \"" + path + "\"");
+        co_return;
+    }
+    // Strip 0, spot 0: the first take-off point until the airstrip manager places vehicles.
+    Vector3 pos;
+    Quaternion rot = Quaternion::Identity();
+    if (!takeOff_pos.empty() && takeOff_pos[0]) {
+        pos = takeOff_pos[0]->Position();
+        rot = takeOff_pos[0]->Rotation();
+    }
+    v_instantiated = app.Instantiate(*res_vehicle_prefab, pos, rot);
+    co_await Until([this] { return vehicle_ready; });
+    if (v_type == 0) {
+        auto& list = planeWaterCapable_ ? takeOff_pos_water : takeOff_pos;
+        if (!list.empty() && list[0] && v_instantiated) v_instantiated->GetTransform().SetPosition(list[0]->Position());
+    } else if (v_type == 1) {
+        if (planeWaterCapable_) Log::Info("SceneController_game Asking for water airstrip");
+        Drone_SetFlightMode(drone_flightMode);
+    }
+    DebugLog("SceneController    VehicleSetup()    --- end -----");
+}
+
+void SceneController_game::RegisterPlane(Component& plane, bool waterOnly, bool canLandOnWater) {
+    planeScript = &plane;
+    heliScript2 = nullptr;
+    planeWaterCapable_ = waterOnly || (canLandOnWater && water_start_selected);
+    vehicle_ready = true;
+}
+
+void SceneController_game::RegisterHelicopter(Component& heli, int vehicleType) {
+    heliScript2 = &heli;
+    planeScript = nullptr;
+    v_type = vehicleType;
+}
+
+void SceneController_game::SetupVehicleStartPos(Transform* start_pos) {
+    actual_start_pos = start_pos;
+    if (start_pos && v_instantiated) v_instantiated->GetTransform().SetPosition(start_pos->Position());
+}
+
+// ---- countdown ----
+
+void SceneController_game::StartCountdown(int s) { StartCoroutine(StartCountdownCR(s)); }
+
+Routine SceneController_game::StartCountdownCR(int s) {
+    secs = s;
+    DebugLog("SceneController_game: countdown " + std::to_string(s));
+    while (secs > 0) {
+        co_await Wait(1.0);
+        if (mainAudio && stuffHolder) mainAudio->PlayAudio(stuffHolder->beep_countdown);
+        secs -= 1;
+        OnScreenMessage(std::to_string(secs));
+    }
+    inputEnabled_ = true;
+    if (mainAudio && stuffHolder) mainAudio->PlayAudio(stuffHolder->start_sound);
+    start2 = true;
+    DebugLog("SceneController_game: start2");
+}
+
+InputController* SceneController_game::GetInputController() const { return inputController.Get(); }
+
+std::string SceneController_game::VehicleResource() const { return persis ? persis->vehicle_resource : std::string(); }
+
+void SceneController_game::SetPlane(PlaneController* plane, Transform* smoothed, Collider* trigger) {
+    if (plane) RegisterPlane(*plane, plane->waterOnly, plane->canLandOnWater);
+    smoothedTarget = smoothed;
+    playerTrigger = trigger;
+}
+
+void SceneController_game::SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) {
+    playerInfo.battery = battery;
+    playerInfo.life = life;
+    playerInfo.max_batt = maxBattery;
+    playerInfo.maxLife = maxLife;
+    playerInfo.MyNormalize();
+}
+
+void SceneController_game::ShowRedMessage(const std::string& text, float seconds) {
+    messages_.push_back(text);
+    Log::Info("SceneController_game: red message \"" + text + "\" for " + std::to_string(seconds) + " s");
+}
+
+void SceneController_game::OnScreenMessage(const std::string& text) {
+    messages_.push_back(text);
+    Log::Info("SceneController_game: on-screen message \"" + text + "\"");
+}
+
+// ---- fast restart ----
+
+void SceneController_game::FastRestart() {
+    if (fastRestart_yield) {
+        Log::Warning("FastRestart() SceneController ---- ignored: a fast restart is already running");
+        return;
+    }
+    StartCoroutine(FastRestartCR());
+}
+
+bool SceneController_game::VehicleReadyForRestart() const {
+    // Only the plane raises vehicle_ready; a helicopter of the new vehicle counts once it has
+    // registered itself.
+    return vehicle_ready || bool(heliScript2);
+}
+
+Routine SceneController_game::FastRestartCR() {
+    App& app = GetApp();
+    fastRestart_yield = true;
+    Log::Info("FastRestart() SceneController ---- step 1");
+    if (v_instantiated) app.Destroy(v_instantiated.Get());
+    v_instantiated = nullptr;
+    heliScript2 = nullptr;
+    planeScript = nullptr;
+    if (app.GetTime().timeScale < 1.0f) app.GetTime().timeScale = 1.0f;
+    app.GetResources().UnloadUnusedAssets();
+    vehicle_ready = false;
+    Log::Info("FastRestart() SceneController ---- step 1.4");
+    StartCoroutine(VehicleSetup());
+    while (!VehicleReadyForRestart()) co_await NextFrame();
+    Log::Info("FastRestart() SceneController ---- step 1.8");
+    Log::Info("FastRestart() SceneController ---- step 2");
+    if (actual_gameMode_root) actual_gameMode_root->SendMessage("FastRestart");
+    fastRestart_yield = false;
+    ++fastRestartsDone_;
+    Log::Info("FastRestart() SceneController --- THE END");
+}
+
+// ---- small operations ----
+
+void SceneController_game::PauseGame() {
+    if (v_instantiated) v_instantiated->BroadcastMessage("PauseGame");
+}
+
+void SceneController_game::UnPauseGame() {
+    if (v_instantiated) v_instantiated->BroadcastMessage("UnPauseGame");
+}
+
+void SceneController_game::Area(int area_n, float signal_mod, Transform* fixed_cam_holder) {
+    radio_signal_modifier = signal_mod;
+    actual_area = area_n;
+    actual_fixed_cam_holder = fixed_cam_holder;
+    DebugLog("[SCENE CONTROLLER] player entered area : " + std::to_string(area_n));
+}
+
+void SceneController_game::AddScore(int score_, int) {
+    score += score_;
+    Log::Info("Score : " + std::to_string(score));
+}
+
+void SceneController_game::Drone_SetFlightMode(int md) { drone_flightMode = md; }
+
+}  // namespace pw

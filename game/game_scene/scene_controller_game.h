@@ -1,0 +1,196 @@
+// SceneController_game: the hub of a game scene, on the object named "SceneController". It loads
+// the mode table and the mode ("GameModes/" + the carrier's mode) and the vehicle ("Vehicles/" +
+// the carrier's vehicle, checked against the track's allowed lists), and runs the staged start:
+// start0 0.2 s after set-up, start1 once the start hold is released and the tips are shown, start2
+// when a mode's countdown has run out (one beep and one digit per second). It also broadcasts pause
+// to the vehicle, restarts a run in place (FastRestart), and offers the small scene operations.
+//
+// Guarantees: the start flags go false -> true once each and are never cleared in the scene (a
+// fast restart keeps them). Stored indices from another build never index out of range: a mode
+// index outside the table logs and uses row 0; a track index outside the per-track vehicle lists
+// skips the vehicle check; a briefing for a vehicle type without a description shows the mode
+// name with an empty description. A fast restart counts a helicopter that has registered as
+// ready; a second fast restart while one runs is ignored. Scenes started without a carrier use
+// their debug carrier.
+//
+// Not yet here (their classes come with the HUD, input, airstrip, camera and level-of-detail
+// work): the calls into the HUD, window manager, input controller, airstrip manager, camera
+// controller, level-of-detail controller, tips and achievements. Until then the briefing texts,
+// the countdown digits and the input switch are kept on this controller and logged.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/reflect/type_registry.h"
+#include "game/flight/flight_scene.h"
+#include "game/game_scene/stuff_holder.h"
+
+namespace pw {
+
+class PersistanceController;
+class GameModeController;
+class MusicController;
+class MainAudioController;
+class SubmitLocalScore;
+class MultiplayerNetworkController;
+
+class SceneController_game final : public Behaviour, public IFlightScene {
+public:
+    struct PlayerInfo {
+        float life = 1, maxLife = 1, life_normalized = 1;
+        float battery = 1, max_batt = 1, battery_normalized = 1;
+        static void Reflect(TypeBuilder<PlayerInfo>& t);
+        void MyNormalize();
+    };
+    struct SignalInfo {
+        bool hasBasicRoundRange = false;
+        float radio_range = 0;
+        static void Reflect(TypeBuilder<SignalInfo>& t) {
+            t.Field("hasBasicRoundRange", &SignalInfo::hasBasicRoundRange);
+            t.Field("radio_range", &SignalInfo::radio_range);
+        }
+    };
+    struct SpecialDeviceSetting {
+        int dev_id = 0;
+        int graphics_quality = 0;
+        static void Reflect(TypeBuilder<SpecialDeviceSetting>& t) {
+            t.Field("dev_id", &SpecialDeviceSetting::dev_id);
+            t.Field("graphics_quality", &SpecialDeviceSetting::graphics_quality);
+        }
+    };
+
+    // ---- scene data ----
+    std::string device_save_name = "device_settings";
+    std::vector<SpecialDeviceSetting> special_device_settings;
+    SignalInfo radioInfo;
+    std::vector<Ref<Transform>> takeOff_pos;
+    std::vector<Ref<Transform>> takeOff_pos_water;
+    bool debug = false;
+    int debug_game_mode = 0;
+    Ref<GameObject> debug_persis;
+    bool overrideEngineVol = false;
+    float engineVol = 1.0f;
+    Ref<GameObject> gameMode_prefab;
+    int v_type = 1;
+    Ref<Transform> actual_radio_holder;
+    Ref<MainAudioController> mainAudio;
+    Ref<Stuff_holder> stuffHolder;
+    Ref<GameObject> musicController_prefab;
+    Ref<SubmitLocalScore> scoreSubmit;
+    bool fast_restart = false;
+    bool water_start_selected = false;
+    int waterAirstrip = 2;
+
+    // ---- run-time, read and written by other parts of the game ----
+    int actual_device_res = 0;
+    int actual_device_real = 0;
+    Ref<AudioClip> menuMusic;
+    Ref<Component> planeScript;   // the plane's controller, set by its own set-up (RegisterPlane)
+    Ref<Component> heliScript2;   // the helicopter model, set by its own set-up (RegisterHelicopter)
+    Ref<GameObject> gameMode_obj;
+    Ref<GameModeController> gameModeController;
+    PlayerInfo playerInfo;
+    int v_chosen = 0;
+    Ref<GameObject> v_instantiated;
+    bool combat_mode = false;
+    float radio_signal = 1.0f;
+    float radio_signal_modifier = 1.0f;
+    Ref<MusicController> musicController;
+    Ref<Transform> smoothedTarget;
+    Ref<Collider> playerTrigger;
+    Ref<InputController> inputController;  // on this object or found in the scene at set-up
+    int actual_floor = 1;
+    int actual_area = 0;
+    Ref<Transform> actual_fixed_cam_holder;
+    bool start0 = false, start1 = false, start2 = false;
+    int score = 0;
+    bool gameStart_hold = false;
+    Ref<PersistanceController> persis;
+    bool disableVehicleOpts = false;
+    Ref<MultiplayerNetworkController> multiplayerController;
+    bool multiplayerOn = false;
+    int drone_flightMode = 0;
+    int time_counter = 0;
+    Ref<GameObject> musicController_prefab_obj, tmp_obj;
+    Ref<GameObject> actual_gameMode_root;
+    int chosen_game_mode = 0;
+    bool fastRestart_yield = false;
+    Ref<GameObject> res_gameMode_prefab, res_vehicle_prefab;
+    bool vehicle_ready = false;
+    int chosen_track = 0;
+    bool check_v = false;
+    Ref<Transform> actual_start_pos;
+    int secs = 0;
+
+    static void Reflect(TypeBuilder<SceneController_game>& t);
+
+    void Start() override;
+
+    // ---- operations ----
+    void StartCountdown(int s);
+    void FastRestart();
+    void SetupVehicleStartPos(Transform* start_pos);
+    void PauseGame();
+    void UnPauseGame();
+    void Area(int area_n, float signal_mod, Transform* fixed_cam_holder);
+    void AddScore(int score_, int player_id);
+    void Drone_SetFlightMode(int md);
+    // Clears the briefing hold (the start button of the briefing).
+    void ReleaseStartHold() { gameStart_hold = false; }
+    // The vehicle's own set-up: a plane marks itself ready; a helicopter registers with its type.
+    void RegisterPlane(Component& plane, bool waterOnly, bool canLandOnWater);
+    void RegisterHelicopter(Component& heli, int vehicleType);
+    // An on-screen message (the HUD's message slot; kept and logged until the HUD exists).
+    void OnScreenMessage(const std::string& text);
+
+    // The steps, public for tests.
+    void FirstSetup();
+    void MainSetup();
+    void SetupGameMode(int mode_);
+    void GameModeLoad();
+    Routine VehicleSetup();
+    void CheckVehicleForTrack();
+    void HandleSpecialDeviceSettings(int dev);
+
+    // ---- what the HUD and input would show; read by tests ----
+    const std::string& BriefingTitle() const { return briefingTitle_; }
+    const std::string& BriefingTrack() const { return briefingTrack_; }
+    const std::string& BriefingText() const { return briefingText_; }
+    const std::vector<std::string>& Messages() const { return messages_; }
+    bool InputEnabled() const { return inputEnabled_; }
+    bool FastRestartRunning() const { return fastRestart_yield; }
+    int FastRestartsDone() const { return fastRestartsDone_; }
+
+    // ---- what the aircraft and the controls use of the hub ----
+    bool Start0() const override { return start0; }
+    bool Start1() const override { return start1; }
+    bool Start2() const override { return start2; }
+    int DeviceClass() const override { return actual_device_res; }
+    std::string VehicleResource() const override;
+    InputController* GetInputController() const override;
+    float RadioSignalModifier() const override { return radio_signal_modifier; }
+    Transform* RadioHolder() const override { return actual_radio_holder.Get(); }
+    void SetRadioSignal(float normalised) override { radio_signal = normalised; }
+    float RadioSignal() const override { return radio_signal; }
+    void SetPlane(PlaneController* plane, Transform* smoothed, Collider* trigger) override;
+    void SetVehicleReady() override { vehicle_ready = true; }
+    void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
+    void ShowRedMessage(const std::string& text, float seconds) override;
+
+private:
+    Routine StagedStart();
+    Routine StartCountdownCR(int s);
+    Routine FastRestartCR();
+    bool VehicleReadyForRestart() const;
+
+    std::string briefingTitle_, briefingTrack_, briefingText_;
+    std::vector<std::string> messages_;
+    bool inputEnabled_ = false;
+    bool planeWaterCapable_ = false;
+    int fastRestartsDone_ = 0;
+};
+
+}  // namespace pw

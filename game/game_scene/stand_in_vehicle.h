@@ -1,0 +1,39 @@
+// StandInVehicle: a placeholder aircraft for game scenes until the flight models exist. At its
+// start it registers with the scene controller as a plane (ready at once) or as a helicopter, and
+// it counts the pause messages the scene controller broadcasts to it.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/reflect/type_registry.h"
+
+namespace pw {
+
+class StandInVehicle final : public Behaviour {
+public:
+    bool helicopter = false;
+    int vehicleType = 2;      // the helicopter family's vehicle type
+    bool waterOnly = false;
+    bool canLandOnWater = false;
+
+    static void Reflect(TypeBuilder<StandInVehicle>& t) {
+        t.Field("helicopter", &StandInVehicle::helicopter);
+        t.Field("vehicleType", &StandInVehicle::vehicleType);
+        t.Field("waterOnly", &StandInVehicle::waterOnly);
+        t.Field("canLandOnWater", &StandInVehicle::canLandOnWater);
+        t.Message("PauseGame", &StandInVehicle::PauseGame);
+        t.Message("UnPauseGame", &StandInVehicle::UnPauseGame);
+    }
+
+    void Start() override;
+    void PauseGame() { ++pauses_; paused_ = true; }
+    void UnPauseGame() { ++unpauses_; paused_ = false; }
+    int Pauses() const { return pauses_; }
+    int UnPauses() const { return unpauses_; }
+    bool Paused() const { return paused_; }
+
+private:
+    int pauses_ = 0, unpauses_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace pw

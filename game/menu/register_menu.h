@@ -1,0 +1,7 @@
+#pragma once
+
+namespace pw {
+class App;
+// Registers SceneController_menu. Idempotent.
+void RegisterMenu(App& app);
+}  // namespace pw

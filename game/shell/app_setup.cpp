@@ -1,0 +1,98 @@
+#include "game/shell/app_setup.h"
+
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/render/render_system.h"
+#include "engine/services/services_system.h"
+#include "game/common/ui_text.h"
+#include "game/services/analytics_controller.h"
+
+namespace pw {
+
+namespace {
+constexpr double kLoadingStepSeconds = 0.33333334;  // a third of a second
+constexpr double kLatestDoneSeconds = 10.0;
+}  // namespace
+
+AppSetup* AppSetup::Instance() {
+    App* app = App::Current();
+    return app ? app->FindObjectOfType<AppSetup>() : nullptr;
+}
+
+int64_t AppSetup::PlayTimeMs(double nowSeconds, double startSeconds) {
+    double ms = (nowSeconds - startSeconds) * 1000.0;
+    if (!std::isfinite(ms)) return 0;
+    return static_cast<int64_t>(std::trunc(ms));
+}
+
+void AppSetup::SubmitAnalytics(int64_t playTime) {
+    AnalyticsController::SendEvent("appEnded", {{"playTime", playTime}}, false);
+}
+
+void AppSetup::Awake() {
+    App& app = GetApp();
+    startTime_ = app.GetTime().time;
+    // The gamepad probe: a pad is in use when the platform reports a connected one.
+    usingGamepad_ = false;
+    AnalyticsController::SendEvent(app, "appStarted", {}, false);
+    app.DontDestroyOnLoad(GetTransform().Root().GetGameObject());
+}
+
+void AppSetup::Start() {
+    // Start-up has nothing left to wait for once the boot scene runs its first frame.
+    isInited = true;
+    isDone = true;
+    StartCoroutine(DoneAtTheLatest());
+    // A reference to the text's object picks its first component: take its text element.
+    if (loadingText && !loadingText->Type()->FindField("text")) loadingText = FindTextElement(loadingText->GetGameObject());
+    // From the first frame on: the text's reference is resolved once the whole scene exists.
+    StartCoroutine(LoadingTextRoutine());
+}
+
+Routine AppSetup::DoneAtTheLatest() {
+    co_await WaitReal(kLatestDoneSeconds);
+    isDone = true;
+}
+
+Routine AppSetup::LoadingTextRoutine() {
+    int dots = 0;
+    for (;;) {
+        if (!loadingText) co_return;
+        dots = (dots + 1) % 3;
+        SetElementText(loadingText.Get(), "Loading." + std::string(size_t(dots), '.'));
+        co_await Wait(kLoadingStepSeconds);
+    }
+}
+
+void AppSetup::OnApplicationQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    App::Scope scope(GetApp());
+    SubmitAnalytics(PlayTimeMs(GetApp().GetTime().time, startTime_));
+}
+
+AppController* AppController::Instance() {
+    App* app = App::Current();
+    return app ? app->FindObjectOfType<AppController>() : nullptr;
+}
+
+void AppController::Awake() {
+    GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
+    if (auto* render = GetApp().GetSystem<RenderSystem>()) render->GetScreen().sleepTimeout = SleepTimeout::NeverSleep;
+}
+
+void AppController::Start() { StartCoroutine(WaitForSetup()); }
+
+Routine AppController::WaitForSetup() {
+    for (;;) {
+        AppSetup* setup = GetApp().FindObjectOfType<AppSetup>();
+        if (setup && setup->isDone) break;
+        co_await NextFrame();
+    }
+    LoadFirstLevel();
+}
+
+void AppController::LoadFirstLevel() { GetApp().LoadScene("NeutralScene"); }
+
+}  // namespace pw

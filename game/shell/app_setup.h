@@ -1,0 +1,73 @@
+// The two boot objects of the boot scene, kept until the application quits.
+// AppSetup records the start time (scaled game clock), animates the "Loading." text, sends
+// "appStarted", raises isDone once start-up is done (at the latest 10 s after it was created), and
+// at quit sends "appEnded" with the play time in milliseconds as a 64-bit number.
+// AppController keeps the screen awake and loads "NeutralScene" once AppSetup is done.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/reflect/type_registry.h"
+
+namespace pw {
+
+class AppSetup final : public Behaviour {
+public:
+    bool isInited = false;
+    bool isDone = false;
+    Ref<GameObject> loadingTextCanvas;
+    Ref<Component> loadingText;  // a text element
+    std::string debug;
+
+    static void Reflect(TypeBuilder<AppSetup>& t) {
+        t.Field("isInited", &AppSetup::isInited);
+        t.Field("isDone", &AppSetup::isDone);
+        t.Field("loadingTextCanvas", &AppSetup::loadingTextCanvas);
+        t.Field("loadingText", &AppSetup::loadingText);
+        t.Field("debug", &AppSetup::debug);
+    }
+
+    static AppSetup* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationQuit() override;
+
+    static void SubmitAnalytics(int64_t playTime);
+    // (now - start) seconds as whole milliseconds, truncated toward zero, in 64 bits.
+    static int64_t PlayTimeMs(double nowSeconds, double startSeconds);
+
+    double StartTime() const { return startTime_; }
+    bool UsingGamepad() const { return usingGamepad_; }
+
+private:
+    Routine LoadingTextRoutine();
+    Routine DoneAtTheLatest();
+    double startTime_ = 0;
+    bool usingGamepad_ = false;
+    bool quitSent_ = false;
+};
+
+class AppController final : public Behaviour {
+public:
+    std::string error;
+
+    static void Reflect(TypeBuilder<AppController>& t) { t.Field("error", &AppController::error); }
+
+    static AppController* Instance();
+
+    void Awake() override;
+    void Start() override;
+    void LoadFirstLevel();
+
+    bool isRunning() const { return isRunning_; }
+    void SetIsRunning(bool on) { isRunning_ = on; }
+
+private:
+    Routine WaitForSetup();
+    bool isRunning_ = false;
+};
+
+}  // namespace pw

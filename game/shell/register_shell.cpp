@@ -1,0 +1,37 @@
+#include "game/shell/register_shell.h"
+
+#include "engine/core/app.h"
+#include "game/shell/app_setup.h"
+#include "game/shell/build_number_text.h"
+#include "game/shell/main_game_setup.h"
+#include "game/shell/memory_cleaner.h"
+#include "game/shell/music_controller.h"
+#include "game/shell/neutral_scene0.h"
+#include "game/shell/persistance_controller.h"
+#include "game/shell/resolution_controller.h"
+#include "game/shell/scene_switches.h"
+
+namespace pw {
+
+void RegisterShell(App& app) {
+    TypeRegistry& t = app.Types();
+    t.Register<AppSetup>("AppSetup");
+    t.Register<AppController>("AppController");
+    t.Register<NeutralScene0>("NeutralScene0");
+    t.Register<ResolutionController>("ResolutionController");
+    t.Register<AASetup>("AASetup");
+    t.Register<PersistanceController>("PersistanceController");
+    t.Register<BuildNumberText>("BuildNumberText");
+    t.Register<MainGameSetup>("MainGameSetup");
+    t.Register<MemoryCleaner>("MemoryCleaner");
+    t.Register<PreAllocator>("PreAllocator");
+    t.Register<PlayerPrefsWiper>("PlayerPrefsWiper");
+    t.Register<MusicController>("MusicController");
+    t.Register<MainAudioController>("MainAudioController");
+    t.Register<SimpleDontDestroyOnLoad>("SimpleDontDestroyOnLoad");
+    t.Register<GoToScene>("GoToScene");
+    t.Register<RestartScene>("RestartScene");
+    t.Register<SwitchGraphicMode>("SwitchGraphicMode");
+}
+
+}  // namespace pw

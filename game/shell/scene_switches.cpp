@@ -1,0 +1,34 @@
+#include "game/shell/scene_switches.h"
+
+#include "engine/core/app.h"
+#include "engine/render/render_system.h"
+#include "game/game_scene/scene_controller_game.h"
+
+namespace pw {
+
+void SimpleDontDestroyOnLoad::Start() { GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject()); }
+
+void GoToScene::Go() { GetApp().LoadScene(sceneName); }
+
+void RestartScene::Go() { GetApp().LoadScene("NeutralScene1"); }
+
+void SwitchGraphicMode::Start() {
+    if (GameObject* sc = GetApp().Find("SceneController")) sceneController = sc->GetComponent<SceneController_game>();
+}
+
+void SwitchGraphicMode::ChangeQualityLevel() {
+    if (locked) return;
+    if (quality_levels.empty()) {
+        Log::Error("SwitchGraphicMode: quality_levels is empty");
+        return;
+    }
+    locked = true;
+    actual += 1;
+    if (actual >= int(quality_levels.size()) || actual < 0) actual = 0;
+    if (auto* render = GetApp().GetSystem<RenderSystem>())
+        render->Quality().SetQualityLevel(quality_levels[size_t(actual)], true);
+    if (sceneController) sceneController->OnScreenMessage("ChangeQualityLevel() :  " + std::to_string(actual));
+    locked = false;
+}
+
+}  // namespace pw

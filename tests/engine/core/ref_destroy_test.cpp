@@ -1,0 +1,174 @@
+// Ref<T> reads false once its target is destroyed; Destroy takes effect at the end of the frame
+// (or after a delay of scaled time), DestroyImmediate at once.
+#include <gtest/gtest.h>
+
+#include "probe.h"
+#include "support/test_app.h"
+
+namespace pw {
+namespace {
+
+struct Part : Behaviour {};
+
+struct Tree {
+    Ref<GameObject> root, child;
+    Ref<Probe> rootProbe, childProbe;
+    Ref<Transform> childTransform;
+};
+
+Tree MakeTree(App& app) {
+    GameObject& r = app.CreateObject("Root");
+    GameObject& c = app.CreateObject("Child", &r.GetTransform());
+    Tree t;
+    t.root = &r;
+    t.child = &c;
+    t.rootProbe = &r.AddComponent<Probe>();
+    t.childProbe = &c.AddComponent<Probe>();
+    t.childTransform = &c.GetTransform();
+    return t;
+}
+
+bool AllAlive(const Tree& t) {
+    return t.root && t.child && t.rootProbe && t.childProbe && t.childTransform;
+}
+bool NoneAlive(const Tree& t) {
+    return !t.root && !t.child && !t.rootProbe && !t.childProbe && !t.childTransform;
+}
+
+TEST(Ref, DeferredDestroyReadsTrueUntilTheEndOfTheFrame) {
+    TestApp app;
+    Tree t = MakeTree(app);
+    Ref<GameObject> copyOfRef = t.root;
+    bool seenInLateUpdate = false;
+    Probe& killer = AddFrameProbe(app.CreateObject("Killer"));
+    killer.hook = [&](Probe& p, std::string_view cb) {
+        if (cb == "Update" && t.root) p.GetApp().Destroy(t.root.Get());
+        if (cb == "LateUpdate" && !seenInLateUpdate) seenInLateUpdate = AllAlive(t);
+    };
+    app.RunFrames(1);
+    EXPECT_TRUE(seenInLateUpdate) << "still there in the frame of the destroy";
+    EXPECT_TRUE(NoneAlive(t));
+    EXPECT_FALSE(copyOfRef) << "every copy of a Ref reads false";
+    EXPECT_TRUE(copyOfRef.WasSet());
+    EXPECT_EQ(copyOfRef.Get(), nullptr);
+}
+
+TEST(Ref, DeferredDestroyOutsideAFrameWaitsForTheFrameEnd) {
+    TestApp app;
+    Tree t = MakeTree(app);
+    app.Destroy(t.root.Get());
+    EXPECT_TRUE(AllAlive(t));
+    EXPECT_EQ(app.Find("Child"), t.child.Get());
+    app.RunFrames(1);
+    EXPECT_TRUE(NoneAlive(t));
+    EXPECT_EQ(app.Find("Child"), nullptr);
+}
+
+TEST(Ref, ImmediateDestroyReadsFalseAtOnce) {
+    TestApp app;
+    auto& trace = ProbeTrace::Of(app);
+    Tree t = MakeTree(app);
+    app.DestroyImmediate(t.root.Get());
+    EXPECT_TRUE(NoneAlive(t));
+    EXPECT_EQ(app.Find("Root"), nullptr);
+    EXPECT_EQ(app.Find("Child"), nullptr);
+    EXPECT_TRUE(app.RootObjects().empty());
+    EXPECT_EQ(trace.CountOf("Root.OnDestroy"), 1);
+    EXPECT_EQ(trace.CountOf("Child.OnDestroy"), 1);
+    app.RunFrames(2);
+    EXPECT_EQ(trace.CountOf("Root.OnDestroy"), 1) << "destroyed once";
+}
+
+TEST(Ref, DestroyingAChildDetachesItFromItsParent) {
+    TestApp app;
+    Tree t = MakeTree(app);
+    app.Destroy(t.child.Get());
+    EXPECT_EQ(t.root->GetTransform().ChildCount(), 1);
+    app.RunFrames(1);
+    EXPECT_FALSE(t.child);
+    EXPECT_FALSE(t.childProbe);
+    EXPECT_TRUE(t.root);
+    EXPECT_TRUE(t.rootProbe);
+    EXPECT_EQ(t.root->GetTransform().ChildCount(), 0);
+}
+
+TEST(Ref, DestroyingAComponentKeepsItsObject) {
+    TestApp app;
+    auto& trace = ProbeTrace::Of(app);
+    GameObject& g = app.CreateObject("G");
+    Ref<Probe> probe = &g.AddComponent<Probe>();
+    Ref<Part> part = &g.AddComponent<Part>();
+    app.Destroy(probe.Get());
+    EXPECT_TRUE(probe);
+    app.RunFrames(1);
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(part);
+    EXPECT_EQ(g.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(g.GetComponent<Part>(), part.Get());
+    EXPECT_EQ(g.Components().size(), 2u) << "Transform and Part";
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"G.Awake", "G.OnEnable", "G.Start", "G.OnDisable", "G.OnDestroy"}));
+}
+
+TEST(Ref, TheTransformCannotBeDestroyedAlone) {
+    TestApp app;
+    GameObject& g = app.CreateObject("G");
+    app.DestroyImmediate(&g.GetTransform());
+    app.Destroy(&g.GetTransform());
+    app.RunFrames(1);
+    EXPECT_EQ(app.LogCount("Destroying the Transform of 'G' is not allowed"), 2);
+    EXPECT_EQ(app.Find("G"), &g);
+}
+
+TEST(Ref, DelayedDestroyCountsScaledTime) {
+    TestApp app;
+    Tree t = MakeTree(app);
+    app.Destroy(t.root.Get(), 1.0f);
+    app.RunFor(0.9);
+    EXPECT_TRUE(AllAlive(t));
+    app.SetTimeScale(0);
+    app.RunFor(5.0);
+    EXPECT_TRUE(AllAlive(t)) << "a pause holds a delayed destroy";
+    app.SetTimeScale(1);
+    app.RunUntilOrFail([&] { return !t.root; }, 30, "the delayed destroy");
+    EXPECT_NEAR(app.GetTime().time, 1.0, 0.02);
+    EXPECT_TRUE(NoneAlive(t));
+}
+
+TEST(Ref, SettingARefToADestroyedObjectReadsFalse) {
+    TestApp app;
+    GameObject& g = app.CreateObject("G");
+    app.DestroyImmediate(&g);
+    app.RunFrames(1);
+    Ref<GameObject> r;
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(r.WasSet());
+    GameObject& h = app.CreateObject("H");
+    r = &h;
+    EXPECT_TRUE(r);
+    EXPECT_EQ(r, &h);
+    r = nullptr;
+    EXPECT_FALSE(r);
+}
+
+TEST(Ref, CastsAlongTheHierarchy) {
+    TestApp app;
+    auto& p = app.Spawn<Probe>("P");
+    Ref<Component> c = Ref<Probe>(&p);
+    EXPECT_EQ(RefCast<Probe>(c).Get(), &p);
+    EXPECT_FALSE(RefCast<Part>(c));
+    app.DestroyImmediate(&p);
+    EXPECT_FALSE(RefCast<Probe>(c));
+}
+
+TEST(Ref, DestroyedObjectsKeepTheirIdsUnique) {
+    TestApp app;
+    uint64_t a = app.CreateObject("A").InstanceId();
+    app.DestroyImmediate(app.Find("A"));
+    app.RunFrames(1);
+    uint64_t b = app.CreateObject("B").InstanceId();
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "physics_test_helpers.h"
+
+namespace pw {
+namespace {
+
+using physics_test::PhysicsApp;
+
+// Ground (top at y = 0), a body "Crate" at y = 2 whose collider sits on a child "Shell".
+struct QueryScene {
+    PhysicsApp p;
+    GameObject* ground;
+    Rigidbody* crate;
+    BoxCollider* shell;
+
+    QueryScene() {
+        ground = &p.Ground(0);
+        GameObject& root = p.app.CreateObject("Crate");
+        root.GetTransform().SetPosition({0, 2, 0});
+        crate = &root.AddComponent<Rigidbody>();
+        crate->isKinematic = true;
+        GameObject& child = p.app.CreateObject("Shell", &root.GetTransform());
+        shell = &child.AddComponent<BoxCollider>();
+    }
+};
+
+TEST(Queries, RaycastNamesTheBodyTransformOrTheCollidersOwn) {
+    QueryScene s;
+    RaycastHit hit;
+    ASSERT_TRUE(s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, s.shell);
+    EXPECT_EQ(hit.rigidbody, s.crate);
+    EXPECT_EQ(hit.transform, &s.crate->GetTransform()) << "the owning body's transform, not the child's";
+
+    ASSERT_TRUE(s.p.world->Raycast(Ray({5, 10, 0}, {0, -1, 0}), hit));
+    EXPECT_EQ(hit.collider, s.ground->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.transform, &s.ground->GetTransform()) << "no body: the collider's own";
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+
+    EXPECT_FALSE(s.p.world->Raycast({0, 10, 0}, {0, 1, 0}, hit)) << "nothing above";
+    EXPECT_FALSE(s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 5.0f)) << "out of reach";
+    EXPECT_FALSE(s.p.world->Raycast({0, 10, 0}, {0, 0, 0}, hit)) << "no direction";
+
+    // The free function reads the current App.
+    App::Scope scope(s.p.app);
+    EXPECT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, s.shell);
+}
+
+TEST(Queries, LayerMasksAndTheIgnoreRaycastLayer) {
+    struct Case {
+        const char* name;
+        int crateLayer;
+        LayerMask mask;
+        bool hitsCrate;
+    } cases[] = {
+        {"default mask, default layer", 0, LayerMask::DefaultRaycast(), true},
+        {"mask without the crate's layer", 8, LayerMask{~(1u << 8)}, false},
+        {"mask of the crate's layer only", 8, LayerMask::Of(8), true},
+        {"Ignore Raycast is left out by default", kIgnoreRaycastLayer, LayerMask::DefaultRaycast(), false},
+        {"Ignore Raycast is hit when asked", kIgnoreRaycastLayer, LayerMask::All(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryScene s;
+        s.shell->GetGameObject().SetLayer(c.crateLayer);
+        RaycastHit hit;
+        bool any = s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::kInfinity, c.mask);
+        if (c.hitsCrate) {
+            ASSERT_TRUE(any);
+            EXPECT_EQ(hit.collider, s.shell);
+        } else if (any) {
+            EXPECT_NE(hit.collider, s.shell);
+        }
+    }
+}
+
+TEST(Queries, TriggersAreHitUnlessTold) {
+    struct Case {
+        const char* name;
+        bool worldHitsTriggers;
+        QueryTriggerInteraction q;
+        bool hitsTrigger;
+    } cases[] = {
+        {"default", true, QueryTriggerInteraction::UseGlobal, true},
+        {"ignore", true, QueryTriggerInteraction::Ignore, false},
+        {"world setting off", false, QueryTriggerInteraction::UseGlobal, false},
+        {"collide overrides the world", false, QueryTriggerInteraction::Collide, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueryScene s;
+        s.shell->isTrigger = true;
+        s.p.world->queriesHitTriggers = c.worldHitsTriggers;
+        RaycastHit hit;
+        ASSERT_TRUE(s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::kInfinity,
+                                       LayerMask::DefaultRaycast(), c.q));
+        EXPECT_EQ(hit.collider == s.shell, c.hitsTrigger);
+        auto overlap = s.p.world->OverlapSphere({0, 2, 0}, 0.2f, LayerMask::DefaultRaycast(), c.q);
+        EXPECT_EQ(overlap.size(), c.hitsTrigger ? 1u : 0u);
+    }
+}
+
+TEST(Queries, RaycastAllLinecastSphereCastAndOverlapSphere) {
+    QueryScene s;
+    GameObject& high = s.p.app.CreateObject("High");
+    high.GetTransform().SetPosition({0, 6, 0});
+    high.AddComponent<SphereCollider>().radius = 0.5f;
+
+    auto all = s.p.world->RaycastAll({0, 10, 0}, {0, -1, 0});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider, high.GetComponent<SphereCollider>());
+    EXPECT_EQ(all[1].collider, s.shell);
+    EXPECT_EQ(all[2].collider, s.ground->GetComponent<BoxCollider>());
+    EXPECT_LT(all[0].distance, all[1].distance);
+    EXPECT_LT(all[1].distance, all[2].distance);
+
+    RaycastHit hit;
+    EXPECT_TRUE(s.p.world->Linecast({0, 10, 0}, {0, 5, 0}, hit));
+    EXPECT_EQ(hit.collider, high.GetComponent<SphereCollider>());
+    EXPECT_FALSE(s.p.world->Linecast({3, 10, 0}, {3, 0.5f, 0})) << "stops short of the ground";
+    EXPECT_TRUE(s.p.world->Linecast({3, 10, 0}, {3, -0.5f, 0}));
+
+    // A sphere of radius 0.5 swept down beside the high ball, past it, onto the crate.
+    ASSERT_TRUE(s.p.world->SphereCast({0.0f, 4.0f, 0}, 0.5f, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, s.shell);
+    EXPECT_NEAR(hit.distance, 4.0f - 3.0f, 0.02f) << "the centre stops 0.5 above the crate's top";
+    EXPECT_NEAR(hit.point.y, 2.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 0.02f);
+
+    auto found = s.p.world->OverlapSphere({0, 4.5f, 0}, 1.6f);
+    EXPECT_EQ(found.size(), 1u);
+    found = s.p.world->OverlapSphere({0, 4.25f, 0}, 2.0f);
+    EXPECT_EQ(found.size(), 2u);
+    found = s.p.world->OverlapSphere({0, 4.25f, 0}, 2.0f, LayerMask::None());
+    EXPECT_TRUE(found.empty());
+}
+
+TEST(Queries, MovedScaledAddedAndRemovedCollidersAreSeenAtOnce) {
+    PhysicsApp p;
+    GameObject& wall = p.app.CreateObject("Wall");
+    wall.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, -0.5f, 1e-3f);
+
+    wall.GetTransform().SetPosition({0, 0, 3});
+    ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f) << "a static collider follows its object";
+
+    wall.GetTransform().SetLocalScale({1, 1, 4});
+    ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, 1.0f, 1e-3f) << "the object's scale sizes the shape";
+
+    wall.GetComponent<BoxCollider>()->size = {1, 1, 0.5f};
+    ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.point.z, 2.0f, 1e-3f) << "a new size";
+
+    SphereCollider& extra = wall.AddComponent<SphereCollider>();
+    extra.center = {0, 0, -2};   // local: scaled by 4 along z, so at z = 3 - 8
+    extra.radius = 0.5f;
+    ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &extra);
+    EXPECT_NEAR(hit.point.z, -5.0f - 2.0f, 1e-2f) << "radius 0.5 times the largest scale, 4";
+
+    p.app.DestroyImmediate(&extra);
+    ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+
+    wall.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+}
+
+TEST(Queries, StaticTriangleMeshIsHitOnBothFaces) {
+    PhysicsApp p;
+    GameObject& g = p.app.CreateObject("Floor");
+    g.GetTransform().SetPosition({0, 1, 0});
+    auto& mesh = g.AddComponent<MeshCollider>();
+    mesh.SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(p.world->Raycast({0.5f, 5, 0.5f}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_EQ(hit.collider, &mesh);
+    ASSERT_TRUE(p.world->Raycast({0.5f, -5, 0.5f}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(p.world->Raycast({3, 5, 0}, {0, -1, 0}, hit)) << "beside the mesh";
+
+    Rigidbody& ball = p.Box("ball", {0.2f, 3, 0.2f}, {0.4f, 0.4f, 0.4f});
+    p.app.RunFor(2.0);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 1.2f, 0.03f) << "a body rests on the mesh";
+}
+
+TEST(Queries, NoPhysicsWorldIsOneErrorAndNoHit) {
+    TestApp app;
+    App::Scope scope(app);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(app.LogCount("no physics world"), 1);
+}
+
+}  // namespace
+}  // namespace pw

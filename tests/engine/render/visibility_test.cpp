@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/render/render_test_util.h"
+
+namespace pw {
+namespace {
+
+using namespace render_testing;
+
+TEST(Visibility, CallbacksFireWhenAnObjectEntersAndLeavesTheFrustum) {
+    RenderApp app;
+    MakeCamera(app, "cam");  // at the origin, looking along +z
+    MeshRenderer& cube = MakeCube(app, "cube", {0, 0, 10});
+    auto& probe = *cube.GetComponent<VisibilityProbe>();
+    EXPECT_FALSE(cube.IsVisible());  // invisible until the first pass
+    app.RunFrames(1);
+    EXPECT_TRUE(cube.IsVisible());
+    EXPECT_EQ(probe.becameVisible, 1);
+
+    struct Step { Vector3 position; bool visible; } path[] = {
+        {{0, 0, 20}, true},       // further ahead
+        {{0, 0, -10}, false},     // behind the camera
+        {{0, 0, 500}, true},
+        {{0, 0, 1001}, false},    // beyond the far plane
+        {{0, 0, 999.2f}, true},   // its near face is inside
+        {{200, 0, 10}, false},    // off to the right
+        {{0, 0, 0.5f}, true},
+        {{0, -50, 10}, false},    // below
+        {{6.5f, 0, 6}, true},     // at the right edge, partly inside
+    };
+    int visible = 1, invisible = 0;
+    for (const Step& s : path) {
+        SCOPED_TRACE(ToString(s.position));
+        bool was = cube.IsVisible();
+        cube.GetTransform().SetPosition(s.position);
+        app.RunFrames(2);  // a second frame must not repeat the callback
+        EXPECT_EQ(cube.IsVisible(), s.visible);
+        if (s.visible && !was) ++visible;
+        if (!s.visible && was) ++invisible;
+        EXPECT_EQ(probe.becameVisible, visible);
+        EXPECT_EQ(probe.becameInvisible, invisible);
+    }
+}
+
+TEST(Visibility, CullingMasksHideTheLayersACameraDoesNotDraw) {
+    RenderApp app;
+    Camera& cam = MakeCamera(app, "cam");
+    cam.cullingMask = LayerMask{LayerMask::Of(0).value | LayerMask::Of(8).value};
+    struct Case { int layer; bool visible; } cases[] = {{0, true}, {8, true}, {5, false}, {31, false}};
+    std::vector<MeshRenderer*> cubes;
+    for (auto& c : cases) cubes.push_back(&MakeCube(app, "cube" + std::to_string(c.layer), {0, 0, 10}, c.layer));
+    app.RunFrames(1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].layer);
+        EXPECT_EQ(cubes[i]->IsVisible(), cases[i].visible);
+        EXPECT_EQ(cubes[i]->GetComponent<VisibilityProbe>()->becameVisible, cases[i].visible ? 1 : 0);
+    }
+    // A second camera that draws layer 5 makes that one visible too.
+    Camera& second = MakeCamera(app, "second");
+    second.cullingMask = LayerMask::Of(5);
+    app.RunFrames(1);
+    EXPECT_TRUE(cubes[2]->IsVisible());
+    EXPECT_FALSE(cubes[3]->IsVisible());
+    // Changing the layer at run time takes effect on the next pass.
+    cubes[0]->GetGameObject().SetLayer(31);
+    app.RunFrames(1);
+    EXPECT_FALSE(cubes[0]->IsVisible());
+    EXPECT_EQ(cubes[0]->GetComponent<VisibilityProbe>()->becameInvisible, 1);
+}
+
+TEST(Visibility, LayerCullDistancesCutALayerShortOfTheFarPlane) {
+    RenderApp app;
+    Camera& cam = MakeCamera(app, "cam");
+    cam.layerCullDistances[9] = 50;
+    MeshRenderer& nearCube = MakeCube(app, "near", {0, 0, 40}, 9);
+    MeshRenderer& farCube = MakeCube(app, "far", {0, 0, 60}, 9);
+    MeshRenderer& otherLayer = MakeCube(app, "other", {0, 0, 60}, 0);
+    app.RunFrames(1);
+    EXPECT_TRUE(nearCube.IsVisible());
+    EXPECT_FALSE(farCube.IsVisible());
+    EXPECT_TRUE(otherLayer.IsVisible());
+}
+
+TEST(Visibility, NoCameraOrAnInactiveCameraSeesNothing) {
+    RenderApp app;
+    MeshRenderer& cube = MakeCube(app, "cube", {0, 0, 10});
+    app.RunFrames(1);
+    EXPECT_FALSE(cube.IsVisible());
+    Camera& cam = MakeCamera(app, "cam");
+    app.RunFrames(1);
+    EXPECT_TRUE(cube.IsVisible());
+    cam.SetEnabled(false);
+    app.RunFrames(1);
+    EXPECT_FALSE(cube.IsVisible());
+    cam.SetEnabled(true);
+    app.RunFrames(1);
+    EXPECT_TRUE(cube.IsVisible());
+    cam.GetGameObject().SetActive(false);
+    app.RunFrames(1);
+    EXPECT_FALSE(cube.IsVisible());
+    app.DestroyImmediate(&cam.GetGameObject());
+    app.RunFrames(1);
+    EXPECT_FALSE(cube.IsVisible());
+    EXPECT_EQ(cube.GetComponent<VisibilityProbe>()->becameVisible, 2);
+    EXPECT_EQ(cube.GetComponent<VisibilityProbe>()->becameInvisible, 2);
+}
+
+TEST(Visibility, DisablingHidingOrDestroyingAVisibleRendererMakesItInvisibleAtOnce) {
+    RenderApp app;
+    MakeCamera(app, "cam");
+    MeshRenderer& cube = MakeCube(app, "cube", {0, 0, 10});
+    auto& probe = *cube.GetComponent<VisibilityProbe>();
+    app.RunFrames(1);
+    ASSERT_TRUE(cube.IsVisible());
+
+    cube.SetEnabled(false);
+    EXPECT_FALSE(cube.IsVisible());
+    EXPECT_EQ(probe.becameInvisible, 1);
+    app.RunFrames(3);
+    EXPECT_EQ(probe.becameVisible, 1);  // a disabled renderer stays invisible
+
+    cube.SetEnabled(true);
+    app.RunFrames(1);
+    EXPECT_EQ(probe.becameVisible, 2);
+    cube.GetGameObject().SetActive(false);
+    EXPECT_EQ(probe.becameInvisible, 2);
+    cube.GetGameObject().SetActive(true);
+    app.RunFrames(1);
+    EXPECT_EQ(probe.becameVisible, 3);
+
+    // Destroying the renderer alone: the probe on the same object hears it.
+    app.DestroyImmediate(&cube);
+    EXPECT_EQ(probe.becameInvisible, 3);
+    app.RunFrames(2);
+    EXPECT_EQ(probe.becameVisible, 3);
+    EXPECT_EQ(app.Render().RendererCount(), 0u);
+}
+
+TEST(Visibility, ARendererWithNothingToDrawIsNeverVisible) {
+    RenderApp app;
+    MakeCamera(app, "cam");
+    GameObject& g = app.CreateObject("empty");
+    g.GetTransform().SetPosition({0, 0, 10});
+    auto& r = g.AddComponent<MeshRenderer>();  // no MeshFilter, no text
+    auto& badName = MakeCube(app, "bad", {0, 0, 10});
+    badName.GetComponent<MeshFilter>()->primitive = "dodecahedron";
+    badName.GetComponent<MeshFilter>()->mesh = nullptr;
+    app.RunFrames(2);
+    EXPECT_FALSE(r.IsVisible());
+    EXPECT_FALSE(badName.IsVisible());
+    EXPECT_EQ(app.LogCount("unknown primitive \"dodecahedron\""), 1);
+}
+
+TEST(Visibility, CallbacksReachEveryComponentOnTheObjectEvenWhenOneDestroysTheRenderer) {
+    struct Destroyer final : Component {
+        int calls = 0;
+        void OnBecameVisible() override {
+            ++calls;
+            if (auto* r = GetComponent<MeshRenderer>()) GetApp().Destroy(r);
+        }
+    };
+    RenderApp app;
+    MakeCamera(app, "cam");
+    GameObject& cube = MakeCube(app, "cube", {0, 0, 10}).GetGameObject();
+    auto& destroyer = cube.AddComponent<Destroyer>();
+    auto& lastProbe = cube.AddComponent<VisibilityProbe>();
+    app.RunFrames(1);
+    EXPECT_EQ(destroyer.calls, 1);
+    EXPECT_EQ(lastProbe.becameVisible, 1);
+    app.RunFrames(2);  // the renderer is gone at the end of the first frame
+    EXPECT_EQ(cube.GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_EQ(lastProbe.becameInvisible, 1);
+    EXPECT_EQ(destroyer.calls, 1);
+}
+
+TEST(Visibility, BoundsFollowTheObjectsScaleAndRotation) {
+    RenderApp app;
+    MeshRenderer& cube = MakeCube(app, "cube", {1, 2, 3});
+    cube.GetTransform().SetLocalScale({2, 4, 6});
+    Bounds b = cube.GetBounds();
+    ExpectNear3(b.center, {1, 2, 3}, 1e-5f);
+    ExpectNear3(b.extents, {1, 2, 3}, 1e-5f);
+    cube.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    b = cube.GetBounds();
+    ExpectNear3(b.extents, {3, 2, 1}, 1e-4f);
+}
+
+TEST(Visibility, ATemplatesRendererTakesNoPartUntilCopied) {
+    RenderApp app;
+    MakeCamera(app, "cam");
+    GameObject& tpl = app.CreateTemplate("Crate");
+    tpl.AddComponent<MeshFilter>().primitive = "box";
+    tpl.AddComponent<MeshRenderer>();
+    tpl.AddComponent<VisibilityProbe>();
+    app.RunFrames(1);
+    EXPECT_EQ(app.Render().RendererCount(), 0u);
+    GameObject* copy = app.Instantiate(tpl, {0, 0, 10}, Quaternion::Identity());
+    ASSERT_NE(copy, nullptr);
+    app.RunFrames(1);
+    EXPECT_TRUE(copy->GetComponent<MeshRenderer>()->IsVisible());
+    EXPECT_EQ(copy->GetComponent<VisibilityProbe>()->becameVisible, 1);
+    EXPECT_FALSE(tpl.GetComponent<MeshRenderer>()->IsVisible());
+}
+
+}  // namespace
+}  // namespace pw
