@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/backends/desktop/desktop.h"
+#include "engine/audio/audio.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render.h"
 #include "support/test_app.h"
@@ -23,6 +25,10 @@ void UseOffscreenDrivers() {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Holds SDL video and its GL library for the rest of the process (SDL counts the calls).
+    // Mesa's software driver keeps allocations that it never frees; unloaded at the last
+    // window's end, they would read as leaks from an unknown module in sanitizer runs.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
 }
 
 constexpr Color kBackground{0.0f, 0.2f, 0.9f, 1.0f};
@@ -203,6 +209,61 @@ TEST(DesktopBackend, KeyEventsReachTheInputSystemByEngineName) {
     EXPECT_FALSE(input->GetKey("left shift"));
 }
 
+TEST(DesktopBackend, MouseEventsArriveInPixelsFromTheBottomLeft) {
+    BoxScene s;
+    if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+    auto* input = s.app.GetSystem<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;  // from the top of the window
+    SDL_PushEvent(&e);
+    s.app.RunFrames(2);
+    EXPECT_TRUE(input->GetMouseButton(0));
+    const float scale = float(s.desktop->DrawableHeight()) / 120.0f;  // window and drawable may differ
+    EXPECT_NEAR(input->MousePosition().x, 10.5f * scale, 1.0f);
+    EXPECT_NEAR(input->MousePosition().y, float(s.desktop->DrawableHeight()) - 20.5f * scale, 1.0f);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    s.app.RunFrames(2);
+    EXPECT_FALSE(input->GetMouseButton(0));
+}
+
+TEST(DesktopBackend, SoundFollowsTheSourcesPlayStopAndOneShots) {
+    BoxScene s;
+    if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+    if (!s.desktop->HasSound()) GTEST_SKIP() << "no audio device (the null driver of OpenAL Soft is expected)";
+    s.camera->GetGameObject().AddComponent<AudioListener>();
+    auto made = AudioClip::Create("tone", 44100, 1, 44100);
+    ASSERT_TRUE(made);
+    std::vector<float> wave(44100);
+    for (size_t i = 0; i < wave.size(); ++i) wave[i] = 0.5f * std::sin(float(i) * 0.06f);
+    made->SetData(wave, 0);
+    auto* clip = static_cast<AudioClip*>(s.app.GetResources().Adopt(std::move(made)));
+    auto& source = s.box->GetGameObject().AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.loop = true;
+    source.clip = clip;
+    s.app.RunFrames(1);
+    EXPECT_EQ(s.desktop->Audio().PlayingVoices(), 0);
+    source.Play();
+    s.app.RunFrames(1);
+    EXPECT_EQ(s.desktop->Audio().PlayingVoices(), 1);
+    source.PlayOneShot(clip);
+    s.app.RunFrames(1);
+    EXPECT_EQ(s.desktop->Audio().PlayingVoices(), 2);
+    source.Stop();  // stops the one-shot too
+    s.app.RunFrames(1);
+    EXPECT_EQ(s.desktop->Audio().PlayingVoices(), 0);
+    source.Play();
+    s.app.RunFrames(1);
+    s.box->GetGameObject().SetActive(false);
+    s.app.RunFrames(1);
+    EXPECT_EQ(s.desktop->Audio().PlayingVoices(), 0);
+}
+
 TEST(DesktopInput, SdlKeysMapToNamesTheEngineKnows) {
     struct Case { SDL_Keycode key; const char* name; } cases[] = {
         {SDLK_a, "a"}, {SDLK_z, "z"}, {SDLK_0, "0"}, {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"},
@@ -247,8 +308,9 @@ std::string ReadFile(const std::string& path) {
 
 TEST(DesktopExecutable, ChoosesTheDesktopWhenItCanAndSaysWhyWhenNot) {
     std::string dir = TempDir();
+    // Mesa's software driver leaks at exit (outside our code): leak checks are off for these runs.
     const std::string offscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 "
-                                  "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy";
+                                  "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
     const std::string nodisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     ASSERT_EQ(RunExe(offscreen, "--frames 20 --prefs " + dir + "/a.db --log " + dir + "/a.txt --screenshot " + dir + "/a.png"), 0);
     std::string a = ReadFile(dir + "/a.txt");

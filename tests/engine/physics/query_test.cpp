@@ -196,7 +196,7 @@ TEST(Queries, StaticTriangleMeshIsHitOnBothFaces) {
 }
 
 TEST(Queries, NoPhysicsWorldIsOneErrorAndNoHit) {
-    TestApp app;
+    TestApp app(TestAppOptions(), /*registerEngine=*/false);
     App::Scope scope(app);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
