@@ -1,6 +1,7 @@
 #include "game/shell/register_shell.h"
 
 #include "engine/core/app.h"
+#include "game/shell/android_quit.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/build_number_text.h"
 #include "game/shell/main_game_setup.h"
@@ -32,6 +33,7 @@ void RegisterShell(App& app) {
     t.Register<GoToScene>("GoToScene");
     t.Register<RestartScene>("RestartScene");
     t.Register<SwitchGraphicMode>("SwitchGraphicMode");
+    t.Register<AndroidQuit>("AndroidQuit");
 }
 
 }  // namespace pw
