@@ -1,8 +1,30 @@
 // The desktop backend draws with a real GL context. These tests use SDL's offscreen driver and
 // Mesa's software renderer, so they need no display; without a GL 3.3 core context they skip.
+#include <gtest/gtest.h>
+
+#include "engine/backends/headless/runner.h"
+
+namespace pw {
+namespace {
+
+TEST(CommandLine, TheDesktopIsTheDefaultAndTakesAScreenshotFile) {
+    RunOptions o;
+    std::string err;
+    ASSERT_TRUE(ParseCommandLine({"--screenshot", "shot.png"}, o, err)) << err;
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.screenshotFile, "shot.png");
+    RunOptions h;
+    ASSERT_TRUE(ParseCommandLine({"--headless"}, h, err)) << err;
+    EXPECT_TRUE(h.headless);
+    EXPECT_FALSE(ParseCommandLine({"--screenshot"}, h, err));
+    EXPECT_NE(UsageText().find("--screenshot FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pw
+
 #if PROPWASH_DESKTOP
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -175,6 +197,46 @@ TEST(DesktopBackend, TextIsDrawnInItsColour) {
     EXPECT_EQ(green, 0);
 }
 
+// Counts pixels of a green label in the left and right halves of the picture.
+std::pair<int, int> GreenPixels(BoxScene& s) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = s.desktop->CapturePixels(w, h);
+    std::pair<int, int> n{0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            if (p[1] > 150 && p[0] < 80 && p[2] < 120) (x < w / 2 ? n.first : n.second)++;
+        }
+    return n;
+}
+
+TEST(DesktopBackend, ScreenLabelsSitInPixelsFromTheScreenCentre) {
+    BoxScene s;
+    if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+    s.box->GetGameObject().SetActive(false);
+    GameObject& g = s.app.CreateObject("label");
+    auto& label = g.AddComponent<UIText>();
+    label.text = "MM";
+    label.color = Color::Green();
+    label.fontSize = 20;
+    label.alignment = TextAnchor::MiddleLeft;  // starts at its position
+    g.GetTransform().SetPosition({10, 0, 0});
+    s.app.RunFrames(1);
+    auto [left, right] = GreenPixels(s);
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(right, 20);
+    label.alignment = TextAnchor::MiddleRight;  // ends at its position
+    g.GetTransform().SetPosition({-10, 0, 0});
+    s.app.RunFrames(1);
+    std::tie(left, right) = GreenPixels(s);
+    EXPECT_GT(left, 20);
+    EXPECT_EQ(right, 0);
+    label.SetEnabled(false);
+    s.app.RunFrames(1);
+    std::tie(left, right) = GreenPixels(s);
+    EXPECT_EQ(left + right, 0);
+}
+
 TEST(DesktopBackend, OpeningTwiceGivesTheSameBackend) {
     BoxScene s;
     if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
@@ -322,6 +384,15 @@ TEST(DesktopExecutable, ChoosesTheDesktopWhenItCanAndSaysWhyWhenNot) {
     std::string b = ReadFile(dir + "/b.txt");
     EXPECT_NE(b.find("running headless: no display"), std::string::npos) << b;
     EXPECT_FALSE(std::filesystem::exists(dir + "/b.png"));
+
+    // Real frame times, clamped: half a second is at least 5 frames and at most 121.
+    ASSERT_EQ(RunExe(offscreen, "--seconds 0.5 --prefs " + dir + "/d.db --log " + dir + "/d.txt"), 0);
+    std::string d = ReadFile(dir + "/d.txt");
+    size_t at = d.find("run ended after ");
+    ASSERT_NE(at, std::string::npos) << d;
+    long frames = std::strtol(d.c_str() + at + 16, nullptr, 10);
+    EXPECT_GE(frames, 5);
+    EXPECT_LE(frames, 121);
 
     ASSERT_EQ(RunExe(offscreen, "--headless --frames 5 --prefs " + dir + "/c.db --log " + dir + "/c.txt"), 0);
     std::string c = ReadFile(dir + "/c.txt");

@@ -397,9 +397,8 @@ TEST_F(SceneFixture, ALoadHappensAtTheEndOfTheFrameAndStartComesNextFrame) {
     trace.Clear();
     app.RunFrames(1);
     ASSERT_GE(trace.lines.size(), 2u);
-    EXPECT_EQ(trace.lines[0], "New.Start");
-    EXPECT_EQ(trace.lines[1], "NewChild.Start");
-    EXPECT_EQ(trace.CountOf("Kept.Start"), 0);
+    EXPECT_EQ(trace.lines[0], "New.Start") << "before anything else of the frame";
+    EXPECT_EQ(trace.LinesOf("Start"), (Lines{"New.Start", "NewChild.Start"})) << "the kept object started long ago";
 }
 
 TEST_F(SceneFixture, AMissingSceneIsAnErrorAndChangesNothing) {

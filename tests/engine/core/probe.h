@@ -23,7 +23,7 @@ public:
     void Add(std::string line) { lines.push_back(std::move(line)); }
     void Clear() { lines.clear(); }
     // The lines that end with ".<callback>" (one callback, every probe).
-    std::vector<std::string> Of(std::string_view callback) const {
+    std::vector<std::string> LinesOf(std::string_view callback) const {
         std::vector<std::string> out;
         std::string suffix = "." + std::string(callback);
         for (auto& l : lines)

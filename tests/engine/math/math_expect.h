@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 #include "engine/math/math.h"
 
 namespace pw::testing {
@@ -52,18 +53,10 @@ inline ::testing::AssertionResult IsUnit(Quaternion q, float tol = 1e-4f) {
 // Captures the log lines written while it lives (the engine's Log:: goes to it).
 class LogCapture {
 public:
-    LogCapture() {
-        logger_.SetStderr(false);
-        logger_.SetMemory(true);
-        previous_ = Logger::Current();
-        Logger::SetCurrent(&logger_);
-    }
-    ~LogCapture() { Logger::SetCurrent(previous_); }
-    int Errors() const { return logger_.Count("", LogLevel::Error); }
+    int Errors() const { return capture_.logger.Count("", LogLevel::Error); }
 
 private:
-    Logger logger_;
-    Logger* previous_ = nullptr;
+    CapturedLog capture_;
 };
 
 }  // namespace pw::testing

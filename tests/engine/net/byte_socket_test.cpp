@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 
 namespace pw {
 namespace {
@@ -18,17 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int PollLimit = 5000;  // polls, 1 ms apart
-
-struct CapturedLog {
-    Logger logger;
-    Logger* previous = Logger::Current();
-    CapturedLog() {
-        logger.SetStderr(false);
-        logger.SetMemory(true);
-        Logger::SetCurrent(&logger);
-    }
-    ~CapturedLog() { Logger::SetCurrent(previous); }
-};
 
 // Listens on 127.0.0.1; a thread accepts one connection and keeps every byte until the peer
 // closes (or 5 s without data pass).

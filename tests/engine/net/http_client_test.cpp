@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 
 namespace pw {
 namespace {
@@ -20,18 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int PollLimit = 5000;  // polls, 1 ms apart
-
-// Routes this thread's log lines to memory for the test's lifetime.
-struct CapturedLog {
-    Logger logger;
-    Logger* previous = Logger::Current();
-    CapturedLog() {
-        logger.SetStderr(false);
-        logger.SetMemory(true);
-        Logger::SetCurrent(&logger);
-    }
-    ~CapturedLog() { Logger::SetCurrent(previous); }
-};
 
 // A cpp-httplib server on 127.0.0.1 and a port it picks, run on its own thread.
 // The "/hold" handler waits until Release() (at most 5 s), so tests control a slow server.

@@ -337,18 +337,18 @@ TEST_F(RoutineFixture, StopCoroutineStopsOnlyTheNamedOne) {
 }
 
 TEST_F(RoutineFixture, ARoutineThatStopsItselfGoesNoFurther) {
-    struct Case { const char* what; Routine (Runner::*fn)(); int countAfter; };
+    struct Case { const char* what; std::function<Routine(Runner&)> make; int countAfter; };
     Case cases[] = {
-        {"StopCoroutine of its own handle", &Runner::StopsItself, 1},
-        {"StopAllCoroutines", &Runner::StopsAll, 1},
-        {"hiding its own object", &Runner::HidesItsObject, 2},
+        {"StopCoroutine of its own handle", [](Runner& x) { return x.StopsItself(); }, 1},
+        {"StopAllCoroutines", [](Runner& x) { return x.StopsAll(); }, 1},
+        {"hiding its own object", [](Runner& x) { return x.HidesItsObject(); }, 2},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         r.count = 0;
         r.freed = false;
         r.GetGameObject().SetActive(true);
-        r.own = r.StartCoroutine((r.*c.fn)());
+        r.own = r.StartCoroutine(c.make(r));
         app.RunFrames(3);
         EXPECT_EQ(r.count, c.countAfter);
         EXPECT_TRUE(r.freed);
@@ -379,22 +379,22 @@ TEST_F(RoutineFixture, AnExceptionIsOneErrorLineAndTheLoopGoesOn) {
 }
 
 TEST_F(RoutineFixture, AnExceptionInAChildEndsTheRoutinesThatAwaitIt) {
-    struct Case { const char* what; Routine (Runner::*fn)(); const char* text; };
+    struct Case { const char* what; std::function<Routine(Runner&)> make; const char* text; int countAfter; };
     Case cases[] = {
-        {"after a wait", &Runner::AwaitsThrowingChild, "child fire"},
-        {"before its first wait", &Runner::AwaitsChildThatThrowsAtOnce, "early fire"},
+        {"after a wait", [](Runner& x) { return x.AwaitsThrowingChild(); }, "child fire", 0},
+        {"before its first wait", [](Runner& x) { return x.AwaitsChildThatThrowsAtOnce(); }, "early fire", 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         r.count = 0;
         r.freed = false;
         app.GetLog().ClearLines();
-        r.StartCoroutine((r.*c.fn)());
+        r.StartCoroutine(c.make(r));
         app.RunFrames(3);
         EXPECT_EQ(app.LogCount(c.text), 1);
         EXPECT_EQ(app.ErrorCount(), 1) << "one error line";
         EXPECT_TRUE(r.freed);
-        EXPECT_EQ(r.count, c.fn == &Runner::AwaitsChildThatThrowsAtOnce ? 1 : 0) << "the parent goes no further";
+        EXPECT_EQ(r.count, c.countAfter) << "the parent goes no further";
         EXPECT_EQ(app.Routines().Count(), 0u);
     }
 }

@@ -7,20 +7,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 
 namespace pw {
 namespace {
-
-struct CapturedLog {
-    Logger logger;
-    Logger* previous = Logger::Current();
-    CapturedLog() {
-        logger.SetStderr(false);
-        logger.SetMemory(true);
-        Logger::SetCurrent(&logger);
-    }
-    ~CapturedLog() { Logger::SetCurrent(previous); }
-};
 
 // Records every callback and mute change in one sequence.
 struct Recorder {

@@ -10,23 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 
 namespace pw {
 namespace {
 
 using nlohmann::ordered_json;
 using namespace std::string_literals;
-
-struct CapturedLog {
-    Logger logger;
-    Logger* previous = Logger::Current();
-    CapturedLog() {
-        logger.SetStderr(false);
-        logger.SetMemory(true);
-        Logger::SetCurrent(&logger);
-    }
-    ~CapturedLog() { Logger::SetCurrent(previous); }
-};
 
 // A file path under the test temp folder, removed at the end.
 struct TempFile {

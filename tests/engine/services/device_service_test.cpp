@@ -7,21 +7,11 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 #include "engine/net/md5.h"
 
 namespace pw {
 namespace {
-
-struct CapturedLog {
-    Logger logger;
-    Logger* previous = Logger::Current();
-    CapturedLog() {
-        logger.SetStderr(false);
-        logger.SetMemory(true);
-        Logger::SetCurrent(&logger);
-    }
-    ~CapturedLog() { Logger::SetCurrent(previous); }
-};
 
 struct TempFile {
     std::filesystem::path path;

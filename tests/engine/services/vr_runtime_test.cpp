@@ -3,20 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "support/captured_log.h"
 
 namespace pw {
 namespace {
-
-struct CapturedLog {
-    Logger logger;
-    Logger* previous = Logger::Current();
-    CapturedLog() {
-        logger.SetStderr(false);
-        logger.SetMemory(true);
-        Logger::SetCurrent(&logger);
-    }
-    ~CapturedLog() { Logger::SetCurrent(previous); }
-};
 
 bool IsIdentity(const VrHeadPose& p) {
     return p.px == 0 && p.py == 0 && p.pz == 0 && p.qx == 0 && p.qy == 0 && p.qz == 0 && p.qw == 1;
