@@ -8,6 +8,14 @@
 // (FixedUpdate, the step, contacts, routines waiting for the step); Start for new components,
 // Update, routines, LateUpdate; presentation; end-of-frame routines, deferred destroys, a
 // requested scene load, and the preference store's write of this frame's changes.
+//
+// Guarantees: the callback order of ENGINE.md's rules (pinned by tests/engine/core); per-callback
+// lists, so a component pays only for the callbacks it overrides, and leaving or joining a list is
+// O(1); a frame allocates nothing in steady state; destroyed objects leave the look-ups at once
+// and are freed at the end of the frame.
+// Not done here: no threads (an App and its objects belong to one thread at a time); exceptions
+// thrown by callbacks are not caught (routines catch theirs); object ids are unique per App, not
+// across Apps.
 #pragma once
 
 #include <array>

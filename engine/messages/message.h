@@ -6,6 +6,10 @@
 // subtrees); on an object every component with a handler is called, enabled or not, in component
 // order, before the send returns. A message nobody answers is dropped, unless it was sent as
 // required: then one error line names it.
+// Overloads: the handler whose parameter type is the argument's type wins; else a number (int,
+// float, double, bool, ...) goes to a handler of another number type, converted; else a handler
+// without a parameter takes it. Not done here: no conversions between records, no queued
+// (deferred) sends; the receivers of a broadcast are fixed before the first handler runs.
 #pragma once
 
 #include <cstdint>

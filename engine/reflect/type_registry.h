@@ -5,6 +5,9 @@
 // references in them through it, and tools walk it. Registration is explicit: each module has a
 // Register function that the App calls at start-up. A type used before it was registered is
 // registered on first use under its C++ class name.
+// Setting a field from JSON either succeeds or leaves the field as it was with the reason in the
+// error text (numbers out of the field's range included); a list is set whole or not at all.
+// Not done here: no reflection of private members, of pointers, or of maps; no versioning.
 #pragma once
 
 #include <functional>

@@ -32,6 +32,7 @@ TEST(CommandLine, TheDesktopIsTheDefaultAndTakesAScreenshotFile) {
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "engine/backends/desktop/desktop.h"
 #include "engine/audio/audio.h"
@@ -42,21 +43,44 @@ TEST(CommandLine, TheDesktopIsTheDefaultAndTakesAScreenshotFile) {
 namespace pw {
 namespace {
 
-void UseOffscreenDrivers() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Holds SDL video and its GL library for the rest of the process (SDL counts the calls).
-    // Mesa's software driver keeps allocations that it never frees; unloaded at the last
-    // window's end, they would read as leaks from an unknown module in sanitizer runs.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
-}
+// Points SDL and OpenAL at drivers that need no display and no sound card, for its own life;
+// the environment is put back afterwards (other tests start the executable and must not inherit
+// these).
+class OffscreenDrivers {
+public:
+    OffscreenDrivers() {
+        Set("SDL_VIDEODRIVER", "offscreen");
+        Set("LIBGL_ALWAYS_SOFTWARE", "1");
+        Set("ALSOFT_DRIVERS", "null");
+        Set("SDL_AUDIODRIVER", "dummy");
+        // Holds SDL video and its GL library for the rest of the process (SDL counts the calls).
+        // Mesa's software driver keeps allocations that it never frees; unloaded at the last
+        // window's end, they would read as leaks from an unknown module in sanitizer runs.
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
+    }
+    ~OffscreenDrivers() {
+        for (auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    OffscreenDrivers(const OffscreenDrivers&) = delete;
+    OffscreenDrivers& operator=(const OffscreenDrivers&) = delete;
+
+private:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name, value, 1);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 constexpr Color kBackground{0.0f, 0.2f, 0.9f, 1.0f};
 
 // A camera at z = -5 looking along +z at a red unit box at the origin, on a small screen.
 struct BoxScene {
+    OffscreenDrivers drivers;
     TestApp app;
     Camera* camera = nullptr;
     MeshRenderer* box = nullptr;
@@ -64,7 +88,6 @@ struct BoxScene {
     std::string why;
 
     BoxScene() {
-        UseOffscreenDrivers();
         RegisterRender(app);
         GetRenderSystem(app)->GetScreen().SetResolution(160, 120, false);
         GameObject& cam = app.CreateObject("camera");
@@ -115,6 +138,23 @@ TEST(DesktopBackend, ScreenshotShowsTheRedBoxInTheCentreOverTheBackground) {
     for (auto [x, y] : {std::pair{2, 2}, {157, 2}, {2, 117}, {157, 117}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
         EXPECT_TRUE(Near(picture->GetPixel(x, y), kBackground));
+    }
+}
+
+TEST(DesktopBackend, AKeptFrameIsWhatWasOnScreenNotTheStateAfterIt) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "drawn now");
+        BoxScene s;
+        if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+        s.desktop->KeepLastFrame(keep);
+        s.app.RunFrames(2);
+        s.box->GetGameObject().SetActive(false);  // after the last frame, as a scene load would
+        std::string file = TempDir() + (keep ? "/kept.png" : "/now.png");
+        ASSERT_TRUE(s.desktop->SaveScreenshot(file));
+        std::string error;
+        auto picture = LoadTexture2DFile(file, "shot", error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(RedIsh(picture->GetPixel(80, 60)), keep);
     }
 }
 
