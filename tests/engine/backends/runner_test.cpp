@@ -49,7 +49,7 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnes) {
 }
 
 int RunExe(const std::string& args) {
-    std::string cmd = std::string(PROPWASH_EXE) + " " + args + " >/dev/null 2>&1";
+    std::string cmd = std::string(PROPWASH_EXE) + " --headless " + args + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

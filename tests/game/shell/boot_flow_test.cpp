@@ -177,7 +177,7 @@ std::string ReadAll(const std::string& path) {
 TEST(Boot, ExecutableRunsTheRoadAndWritesAnalyticsAndPreferences) {
     std::string dir = TempDir();
     std::string prefs = dir + "/prefs.db", analytics = dir + "/analytics.jsonl";
-    std::string cmd = std::string(PROPWASH_EXE) + " --frames 180 --prefs " + prefs + " --analytics " + analytics +
+    std::string cmd = std::string(PROPWASH_EXE) + " --headless --frames 180 --prefs " + prefs + " --analytics " + analytics +
                       " --log " + dir + "/log.txt 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string events = ReadAll(analytics);
