@@ -105,6 +105,7 @@ void AlAudio::PlayOneShot(AudioSource& source, AudioClip& clip) {
     }
     if (!free && oneShots_.size() < kOneShotVoices) {
         OneShotVoice o;
+        alGetError();  // clear an older error, so that the check below is about this call
         alGenSources(1, &o.id);
         if (alGetError() != AL_NO_ERROR) return;
         oneShots_.push_back(o);
@@ -160,6 +161,7 @@ void AlAudio::Update(App& app) {
         }
         v.used = true;
         if (!v.id) {
+            alGetError();
             alGenSources(1, &v.id);
             if (alGetError() != AL_NO_ERROR) {
                 v.id = 0;

@@ -39,6 +39,7 @@ DesktopBackend::~DesktopBackend() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    input_.CloseAll();
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -123,6 +124,11 @@ void DesktopBackend::SyncScreen() {
 
 void DesktopBackend::OnPresent() {
     renderer_->Render(app_, drawableWidth_, drawableHeight_);
+    if (keepLastFrame_) {
+        lastFrame_ = renderer_->ReadPixels(drawableWidth_, drawableHeight_);
+        lastFrameWidth_ = drawableWidth_;
+        lastFrameHeight_ = drawableHeight_;
+    }
     SDL_GL_SwapWindow(window_);
     audio_.Update(app_);
 }

@@ -44,9 +44,13 @@ class DesktopBackend final : public AppSystem {
 public:
     ~DesktopBackend() override;
 
-    // Draws the current state into the back buffer and saves it as a PNG (top row first); false
-    // with an error line when the file cannot be written.
+    // Saves a PNG of the last presented frame when KeepLastFrame is on (and a frame was
+    // presented), else of the current state drawn now; false with an error line when the file
+    // cannot be written.
     bool SaveScreenshot(const std::string& pngPath);
+    // Reads back every presented frame (costs a read-back a frame), so that a screenshot taken
+    // after the run shows what was on screen, not the state after the last frame's scene load.
+    void KeepLastFrame(bool on) { keepLastFrame_ = on; }
     // Draws the current state into the back buffer and returns it as RGBA bytes (top row first).
     std::vector<uint8_t> CapturePixels(int& width, int& height);
 
@@ -80,6 +84,9 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     uint64_t lastCounter_ = 0;
+    bool keepLastFrame_ = false;
+    std::vector<uint8_t> lastFrame_;
+    int lastFrameWidth_ = 0, lastFrameHeight_ = 0;
     std::string rendererName_;
 };
 

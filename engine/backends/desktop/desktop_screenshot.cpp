@@ -10,8 +10,8 @@
 namespace pw {
 
 bool DesktopBackend::SaveScreenshot(const std::string& pngPath) {
-    int w = 0, h = 0;
-    std::vector<uint8_t> pixels = CapturePixels(w, h);
+    int w = lastFrameWidth_, h = lastFrameHeight_;
+    std::vector<uint8_t> pixels = keepLastFrame_ && !lastFrame_.empty() ? lastFrame_ : CapturePixels(w, h);
     if (w <= 0 || h <= 0) {
         Log::Error("desktop: no picture to save as " + pngPath);
         return false;

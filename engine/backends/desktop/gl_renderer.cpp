@@ -312,6 +312,7 @@ void GlRenderer::Render(App& app, int drawableWidth, int drawableHeight) {
     gl_.Enable(GL_PROGRAM_POINT_SIZE);
     gl_.Disable(GL_CULL_FACE);
     for (Camera* camera : Camera::AllCameras(app)) DrawCamera(app, *camera, drawableWidth, drawableHeight, light);
+    DrawScreenLabels(app, drawableWidth, drawableHeight);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.BindVertexArray(0);
     gl_.UseProgram(0);
@@ -493,6 +494,55 @@ void GlRenderer::DrawLine(const View& view, const LineRenderer& line) {
     DrawDynamic(GL_LINE_STRIP, p, c, nullptr);
 }
 
+void GlRenderer::AppendGlyphs(const FontMetrics& font, const std::string& shown, const TextExtent& extent,
+                              const Bounds& box, float em, float lineSpacing, float tabSize, TextAlignment alignment,
+                              Color color) {
+    auto& p = scratchPositions_;
+    auto& c = scratchColors_;
+    auto& uv = scratchUvs_;
+    const float lineStep = font.LineHeight() * lineSpacing;
+    size_t lineStart = 0;
+    for (int line = 0; line < extent.lineCount && lineStart <= shown.size(); ++line) {
+        size_t lineEnd = shown.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = shown.size();
+        const float width = line < int(extent.lineWidths.size()) ? extent.lineWidths[size_t(line)] * em : 0.0f;
+        float penX = box.min().x;
+        if (alignment == TextAlignment::Center) penX = box.center.x - width * 0.5f;
+        else if (alignment == TextAlignment::Right) penX = box.max().x - width;
+        const float baseline = box.max().y - (glyphs_->Ascent() + float(line) * lineStep) * em;
+        for (size_t i = lineStart; i < lineEnd; ++i) {
+            const unsigned char ch = static_cast<unsigned char>(shown[i]);
+            if (ch == '\t') {
+                penX += font.Advance(' ') * tabSize * em;
+                continue;
+            }
+            if ((ch & 0xC0) == 0x80) continue;  // UTF-8 continuation bytes: the lead byte drew '?'
+            const uint32_t cp = ch < 0x80 ? ch : uint32_t('?');
+            const GlyphAtlas::Quad& g = glyphs_->Glyph(cp);
+            const float x0 = penX + g.x0 * em, x1 = penX + g.x1 * em;
+            const float y0 = baseline + g.y0 * em, y1 = baseline + g.y1 * em;
+            const float corners[6][4] = {{x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1},
+                                         {x0, y0, g.u0, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
+            for (auto& q : corners) {
+                p.insert(p.end(), {q[0], q[1], 0.0f});
+                uv.insert(uv.end(), {q[2], q[3]});
+                c.insert(c.end(), {color.r, color.g, color.b, color.a});
+            }
+            // The layout's own advances, so the drawn text fills the measured box.
+            penX += font.Advance(cp) * em;
+        }
+        lineStart = lineEnd + 1;
+    }
+}
+
+void GlRenderer::DrawGlyphs(Color tint) {
+    SetMaterialState(nullptr, Color::White(), kGlyphs);
+    const float color[4] = {tint.r, tint.g, tint.b, tint.a};
+    gl_.Uniform4fv(uniforms_.color, 1, color);
+    gl_.BindTexture(GL_TEXTURE_2D, glyphs_->Texture());
+    DrawDynamic(GL_TRIANGLES, scratchPositions_, scratchColors_, &scratchUvs_);
+}
+
 void GlRenderer::DrawText(App& app, const View& view, const TextMesh& text, const Matrix4x4& model,
                           const Material* material) {
     if (!glyphs_ || !glyphs_->Ok() || text.text.empty()) return;
@@ -505,55 +555,46 @@ void GlRenderer::DrawText(App& app, const View& view, const TextMesh& text, cons
     options.tabSize = int(text.tabSize);
     options.richText = false;
     const TextExtent extent = MeasureText(font, shown, options);
-    const float em = text.EmSize();
-    const Bounds box = text.LocalBounds();
-    const float lineStep = font.LineHeight() * text.lineSpacing;
-    auto& p = scratchPositions_;
-    auto& c = scratchColors_;
-    auto& uv = scratchUvs_;
-    p.clear();
-    c.clear();
-    uv.clear();
-    const Color k = text.color;
-    size_t lineStart = 0;
-    for (int line = 0; line < extent.lineCount; ++line) {
-        size_t lineEnd = shown.find('\n', lineStart);
-        if (lineEnd == std::string::npos) lineEnd = shown.size();
-        const float width = line < int(extent.lineWidths.size()) ? extent.lineWidths[size_t(line)] * em : 0.0f;
-        float penX = box.min().x;
-        if (text.alignment == TextAlignment::Center) penX = box.center.x - width * 0.5f;
-        else if (text.alignment == TextAlignment::Right) penX = box.max().x - width;
-        const float baseline = box.max().y - (glyphs_->Ascent() + float(line) * lineStep) * em;
-        for (size_t i = lineStart; i < lineEnd; ++i) {
-            const unsigned char ch = static_cast<unsigned char>(shown[i]);
-            if (ch == '\t') {
-                penX += font.Advance(' ') * text.tabSize * em;
-                continue;
-            }
-            if (ch >= 0x80 && (ch & 0xC0) == 0x80) continue;  // UTF-8 continuation bytes
-            const uint32_t cp = ch < 0x80 ? ch : uint32_t('?');
-            const GlyphAtlas::Quad& g = glyphs_->Glyph(cp);
-            const float x0 = penX + g.x0 * em, x1 = penX + g.x1 * em;
-            const float y0 = baseline + g.y0 * em, y1 = baseline + g.y1 * em;
-            const float corners[6][4] = {{x0, y0, g.u0, g.v0}, {x1, y0, g.u1, g.v0}, {x1, y1, g.u1, g.v1},
-                                         {x0, y0, g.u0, g.v0}, {x1, y1, g.u1, g.v1}, {x0, y1, g.u0, g.v1}};
-            for (auto& q : corners) {
-                p.insert(p.end(), {q[0], q[1], 0.0f});
-                uv.insert(uv.end(), {q[2], q[3]});
-                c.insert(c.end(), {k.r, k.g, k.b, k.a});
-            }
-            // The layout's own advances, so the drawn text fills the measured box.
-            penX += font.Advance(cp) * em;
-        }
-        lineStart = lineEnd + 1;
-    }
+    scratchPositions_.clear();
+    scratchColors_.clear();
+    scratchUvs_.clear();
+    AppendGlyphs(font, shown, extent, text.LocalBounds(), text.EmSize(), text.lineSpacing, text.tabSize, text.alignment,
+                 text.color);
     SetModel(view, model);
-    const Color tint = material ? material->color : Color::White();
-    const float color[4] = {tint.r, tint.g, tint.b, tint.a};
-    SetMaterialState(nullptr, Color::White(), kGlyphs);
-    gl_.Uniform4fv(uniforms_.color, 1, color);
-    gl_.BindTexture(GL_TEXTURE_2D, glyphs_->Texture());
-    DrawDynamic(GL_TRIANGLES, p, c, &uv);
+    DrawGlyphs(material ? material->color : Color::White());
+}
+
+void GlRenderer::DrawScreenLabels(App& app, int drawableWidth, int drawableHeight) {
+    auto* rs = app.GetSystem<RenderSystem>();
+    if (!rs || !glyphs_ || !glyphs_->Ok() || drawableWidth <= 0 || drawableHeight <= 0) return;
+    std::vector<UIText*> labels = app.FindObjectsOfType<UIText>();
+    if (labels.empty()) return;
+    gl_.Viewport(0, 0, drawableWidth, drawableHeight);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_DEPTH_TEST);
+    View view;
+    view.viewProjection = Matrix4x4::Ortho(0, float(drawableWidth), 0, float(drawableHeight), -1, 1);
+    const FontMetrics& font = rs->Font();
+    for (UIText* label : labels) {
+        if (!label->Enabled() || label->text.empty()) continue;
+        const std::string shown = label->richText ? StripRichText(label->text) : label->text;
+        TextLayoutOptions options;
+        options.lineSpacing = label->lineSpacing;
+        options.richText = false;
+        const TextExtent extent = MeasureText(font, shown, options);
+        const float em = float(std::max(1, label->fontSize));
+        const Bounds box = AnchoredBounds(label->alignment, extent.width * em, extent.height * em);
+        const int column = int(label->alignment) % 3;
+        const TextAlignment lines = column == 0 ? TextAlignment::Left : column == 1 ? TextAlignment::Center : TextAlignment::Right;
+        scratchPositions_.clear();
+        scratchColors_.clear();
+        scratchUvs_.clear();
+        AppendGlyphs(font, shown, extent, box, em, label->lineSpacing, 4.0f, lines, label->color);
+        // A label's position is in pixels from the centre of the screen.
+        const Vector3 at = label->GetTransform().Position();
+        SetModel(view, Matrix4x4::Translate({float(drawableWidth) * 0.5f + at.x, float(drawableHeight) * 0.5f + at.y, 0}));
+        DrawGlyphs(Color::White());
+    }
 }
 
 void GlRenderer::DrawParticles(const View& view, const ParticleSystem& ps) {

@@ -3,7 +3,8 @@
 // its flags ask for, then every enabled renderer on an active object whose layer is in the
 // camera's culling mask: meshes (lambert shading from the scene's first directional light or a
 // default sun, material colour and main texture with offset and scale), line renderers as lines,
-// 3D text as quads from a glyph atlas of the App's text font, and particles as points scattered
+// 3D text as quads from a glyph atlas of the App's text font, screen-space labels (UIText) over
+// everything, and particles as points scattered
 // around their emitter (the simulation keeps counts only, so the scatter is a deterministic
 // function of the particle's index).
 //
@@ -26,6 +27,8 @@
 #include "engine/backends/desktop/gl_api.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
+#include "engine/render/font.h"
+#include "engine/render/text_mesh.h"
 
 namespace pw {
 
@@ -37,7 +40,6 @@ class Texture2D;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class LineRenderer;
-class TextMesh;
 class ParticleSystem;
 class GlyphAtlas;
 
@@ -92,6 +94,13 @@ private:
     void DrawLine(const View& view, const LineRenderer& line);
     void DrawText(App& app, const View& view, const TextMesh& text, const Matrix4x4& model, const Material* material);
     void DrawParticles(const View& view, const ParticleSystem& particles);
+    // Screen-space labels over every camera: a label's position is in pixels from the screen's
+    // centre, its alignment anchors the text there, its font size is in pixels.
+    void DrawScreenLabels(App& app, int drawableWidth, int drawableHeight);
+    // Adds the quads of laid-out text (in the box, em in the box's units) to the scratch arrays.
+    void AppendGlyphs(const FontMetrics& font, const std::string& shown, const TextExtent& extent, const Bounds& box,
+                      float em, float lineSpacing, float tabSize, TextAlignment alignment, Color color);
+    void DrawGlyphs(Color tint);
     // Streams positions and colours through the dynamic buffers and draws them as `mode`.
     void DrawDynamic(GLenum mode, const std::vector<float>& positions, const std::vector<float>& colors,
                      const std::vector<float>* uvs);

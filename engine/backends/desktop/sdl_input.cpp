@@ -85,8 +85,11 @@ const char* PadButtonNameOfSdl(int button) {
     }
 }
 
-SdlInput::~SdlInput() {
+SdlInput::~SdlInput() { CloseAll(); }
+
+void SdlInput::CloseAll() {
     for (Pad& p : pads_) SDL_GameControllerClose(p.controller);
+    pads_.clear();
 }
 
 void SdlInput::Start(InputSystem& input) {

@@ -30,6 +30,8 @@ public:
 
     // Opens the controllers already connected.
     void Start(InputSystem& input);
+    // Closes every controller (before SDL's controller subsystem stops).
+    void CloseAll();
     // One event; `windowPixels` (w, h) of the window and `drawable` (w, h) scale mouse positions.
     void Handle(const SDL_Event& e, App& app, InputSystem& input, int windowWidth, int windowHeight,
                 int drawableWidth, int drawableHeight);

@@ -141,8 +141,8 @@ int Run(const RunOptions& o, const std::function<void(App&)>& registerGame, cons
     DesktopBackend* desktop = nullptr;
     if (!o.headless) {
         std::string why;
-        RegisterRender(app);  // the desktop draws the render state (registering twice does nothing)
         if (DesktopDisplayAvailable(why)) desktop = OpenDesktopBackend(app, why);
+        if (desktop) desktop->KeepLastFrame(!o.screenshotFile.empty());
         if (!desktop) Log::Info("propwash: running headless: " + why);
     }
 #else

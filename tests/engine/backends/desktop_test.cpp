@@ -366,6 +366,44 @@ TEST(DesktopBackend, SoundFollowsTheSourcesPlayStopAndOneShots) {
     EXPECT_EQ(s.desktop->Audio().PlayingVoices(), 0);
 }
 
+TEST(DesktopBackend, AGameControllerBecomesAJoystickNameAndTheGamepadState) {
+    BoxScene s;
+    if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+    auto* input = s.app.GetSystem<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test Pad";
+    // The offscreen window never has the focus; SDL drops pad input of unfocused apps otherwise.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    ASSERT_NE(pad, nullptr);
+    s.app.RunFrames(2);
+    ASSERT_EQ(input->GetJoystickNames().size(), 1u);
+    EXPECT_EQ(input->GetJoystickNames()[0], "Test Pad");
+    EXPECT_TRUE(input->Gamepad().connected);
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: up
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickUpdate();
+    s.app.RunFrames(2);
+    EXPECT_NEAR(input->Gamepad().leftStick.y, 1.0f, 0.01f);
+    EXPECT_NEAR(input->Gamepad().rightTrigger, 1.0f, 0.01f);
+    EXPECT_TRUE(input->Gamepad().Held("A"));
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(device);
+    s.app.RunFrames(2);
+    EXPECT_TRUE(input->GetJoystickNames().empty());
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 TEST(DesktopInput, SdlKeysMapToNamesTheEngineKnows) {
     struct Case { SDL_Keycode key; const char* name; } cases[] = {
         {SDLK_a, "a"}, {SDLK_z, "z"}, {SDLK_0, "0"}, {SDLK_SPACE, "space"}, {SDLK_ESCAPE, "escape"},
