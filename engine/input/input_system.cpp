@@ -591,7 +591,7 @@ bool InputSystem::GetButton(std::string_view name) const {
     return false;
 }
 
-bool InputSystem::GetButtonDown(std::string_view name) const {
+bool InputSystem::ButtonKeyIn(std::string_view name, const std::bitset<kKeyCount>& keys) const {
     const std::vector<int>* list = BindingsNamed(name);
     if (!list) {
         if (heldAxes_.find(name) == heldAxes_.end()) ReportUnknown("axis", name);
@@ -600,24 +600,14 @@ bool InputSystem::GetButtonDown(std::string_view name) const {
     for (int i : *list) {
         const BindingState& s = bindingState_[size_t(i)];
         for (int k : {s.keys[0], s.keys[2]})
-            if (k >= 0 && down_[size_t(k)]) return true;
+            if (k >= 0 && keys[size_t(k)]) return true;
     }
     return false;
 }
 
-bool InputSystem::GetButtonUp(std::string_view name) const {
-    const std::vector<int>* list = BindingsNamed(name);
-    if (!list) {
-        if (heldAxes_.find(name) == heldAxes_.end()) ReportUnknown("axis", name);
-        return false;
-    }
-    for (int i : *list) {
-        const BindingState& s = bindingState_[size_t(i)];
-        for (int k : {s.keys[0], s.keys[2]})
-            if (k >= 0 && up_[size_t(k)]) return true;
-    }
-    return false;
-}
+bool InputSystem::GetButtonDown(std::string_view name) const { return ButtonKeyIn(name, down_); }
+
+bool InputSystem::GetButtonUp(std::string_view name) const { return ButtonKeyIn(name, up_); }
 
 TouchScreenKeyboard* InputSystem::OpenKeyboard(std::string initialText) {
     keyboard_ = TouchScreenKeyboard{};

@@ -166,6 +166,8 @@ private:
     Touch noTouch_;
 
     std::bitset<kKeyCount> held_, down_, up_;
+    // A key bound to the button is set in `keys` (pressed or released this frame).
+    bool ButtonKeyIn(std::string_view name, const std::bitset<kKeyCount>& keys) const;
     Vector2 mouse_, mouseFrame_, mouseDelta_;
     Vector3 accel_{0, 0, -1};   // a device lying flat, face up
     std::vector<std::string> joysticks_;
