@@ -546,35 +546,26 @@ bool InputSystem::GetMouseButtonUp(int button) const {
     return k >= 0 && up_[size_t(k)];
 }
 
-float InputSystem::GetAxis(std::string_view name) const {
+float InputSystem::AxisValue(std::string_view name, bool raw) const {
     if (auto it = heldAxes_.find(name); it != heldAxes_.end()) return it->second;
     const std::vector<int>* list = BindingsNamed(name);
     if (!list) {
         ReportUnknown("axis", name);
         return 0;
     }
+    // The binding pushed furthest wins.
     float best = 0;
     for (int i : *list) {
-        float v = bindingState_[size_t(i)].value * (bindings_[size_t(i)].invert ? -1.0f : 1.0f);
+        const BindingState& s = bindingState_[size_t(i)];
+        float v = (raw ? s.raw : s.value) * (bindings_[size_t(i)].invert ? -1.0f : 1.0f);
         if (std::fabs(v) > std::fabs(best)) best = v;
     }
     return best;
 }
 
-float InputSystem::GetAxisRaw(std::string_view name) const {
-    if (auto it = heldAxes_.find(name); it != heldAxes_.end()) return it->second;
-    const std::vector<int>* list = BindingsNamed(name);
-    if (!list) {
-        ReportUnknown("axis", name);
-        return 0;
-    }
-    float best = 0;
-    for (int i : *list) {
-        float v = bindingState_[size_t(i)].raw * (bindings_[size_t(i)].invert ? -1.0f : 1.0f);
-        if (std::fabs(v) > std::fabs(best)) best = v;
-    }
-    return best;
-}
+float InputSystem::GetAxis(std::string_view name) const { return AxisValue(name, false); }
+
+float InputSystem::GetAxisRaw(std::string_view name) const { return AxisValue(name, true); }
 
 bool InputSystem::GetButton(std::string_view name) const {
     const std::vector<int>* list = BindingsNamed(name);

@@ -168,6 +168,8 @@ private:
     std::bitset<kKeyCount> held_, down_, up_;
     // A key bound to the button is set in `keys` (pressed or released this frame).
     bool ButtonKeyIn(std::string_view name, const std::bitset<kKeyCount>& keys) const;
+    // A named axis, smoothed or raw.
+    float AxisValue(std::string_view name, bool raw) const;
     Vector2 mouse_, mouseFrame_, mouseDelta_;
     Vector3 accel_{0, 0, -1};   // a device lying flat, face up
     std::vector<std::string> joysticks_;
