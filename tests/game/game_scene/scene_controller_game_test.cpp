@@ -14,6 +14,17 @@
 namespace pw {
 namespace {
 
+// Counts the pause broadcasts that reach its object.
+struct PauseProbe : Behaviour {
+    int pauses = 0, unpauses = 0;
+    void PauseGame() { ++pauses; }
+    void UnPauseGame() { ++unpauses; }
+    static void Reflect(TypeBuilder<PauseProbe>& t) {
+        t.Message("PauseGame", &PauseProbe::PauseGame);
+        t.Message("UnPauseGame", &PauseProbe::UnPauseGame);
+    }
+};
+
 constexpr int64_t kFrames10s = 600;
 
 const AnalyticsEvent* FindEvent(App& app, const std::string& name) {
@@ -86,11 +97,11 @@ TEST(GameScene, StartedThroughTheLoaderSendsMissionStartedAndRunsTheStagedStart)
     EXPECT_FALSE(sc->start1);
     EXPECT_TRUE(sc->gameStart_hold);
     EXPECT_FALSE(sc->InputEnabled());
-    auto* vehicle = sc->v_instantiated->GetComponent<StandInVehicle>();
-    EXPECT_EQ(vehicle->UnPauses(), 0);
+    auto* vehicle = &sc->v_instantiated->AddComponent<PauseProbe>();
+    EXPECT_EQ(vehicle->unpauses, 0);
     sc->ReleaseStartHold();
     ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start1; }, 3, "start1"));
-    EXPECT_EQ(vehicle->UnPauses(), 1);
+    EXPECT_EQ(vehicle->unpauses, 1);
 
     // The free-flight mode runs the 4 s countdown: a beep and a digit each second.
     auto* audio = sc->mainAudio.Get();
@@ -214,14 +225,14 @@ TEST(GameScene, PauseBroadcastsReachTheVehicleAndItsChildren) {
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
     app->RunFrames(2);
-    auto& child = sc->v_instantiated->GetTransform().GetChild(0)->GetGameObject().AddComponent<StandInVehicle>();
-    auto* vehicle = sc->v_instantiated->GetComponent<StandInVehicle>();
+    auto& child = sc->v_instantiated->GetTransform().GetChild(0)->GetGameObject().AddComponent<PauseProbe>();
+    auto* vehicle = &sc->v_instantiated->AddComponent<PauseProbe>();
     sc->PauseGame();
-    EXPECT_TRUE(vehicle->Paused());
-    EXPECT_EQ(child.Pauses(), 1);
+    EXPECT_EQ(vehicle->pauses, 1);
+    EXPECT_EQ(child.pauses, 1);
     sc->UnPauseGame();
-    EXPECT_FALSE(vehicle->Paused());
-    EXPECT_EQ(child.UnPauses(), 1);
+    EXPECT_EQ(vehicle->unpauses, 1);
+    EXPECT_EQ(child.unpauses, 1);
 }
 
 TEST(GameScene, FastRestartReplacesThePlaneKeepsTheFlagsAndIgnoresASecondCall) {
