@@ -27,16 +27,6 @@ struct PauseProbe : Behaviour {
 
 constexpr int64_t kFrames10s = 600;
 
-const AnalyticsEvent* FindEvent(App& app, const std::string& name) {
-    for (auto& e : ServicesSystem::Of(app)->Analytics().Events())
-        if (e.name == name) return &e;
-    return nullptr;
-}
-int CountEvents(App& app, const std::string& name) {
-    int n = 0;
-    for (auto& e : ServicesSystem::Of(app)->Analytics().Events()) n += e.name == name;
-    return n;
-}
 std::string Str(const AnalyticsEvent& e, const char* key) {
     auto* v = Find(e, key);
     return v ? std::get<std::string>(*v) : "<missing>";

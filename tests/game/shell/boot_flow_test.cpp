@@ -16,18 +16,6 @@
 namespace pw {
 namespace {
 
-const AnalyticsEvent* FindEvent(App& app, const std::string& name) {
-    for (auto& e : ServicesSystem::Of(app)->Analytics().Events())
-        if (e.name == name) return &e;
-    return nullptr;
-}
-
-int CountEvents(App& app, const std::string& name) {
-    int n = 0;
-    for (auto& e : ServicesSystem::Of(app)->Analytics().Events()) n += e.name == name;
-    return n;
-}
-
 void ExpectCommonValues(const AnalyticsEvent& e) {
     SCOPED_TRACE(e.name);
     for (const char* key : {"build", "platform", "date", "timestamp"}) EXPECT_NE(Find(e, key), nullptr) << key;
