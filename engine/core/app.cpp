@@ -352,13 +352,7 @@ void App::ProcessDestroys() {
         }
     std::erase_if(timedDestroys_, [](auto& t) { return !t.target; });
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
-        Object* o = destroyQueue_[i].Get();
-        if (!o) continue;
-        if (auto* go = dynamic_cast<GameObject*>(o)) DestroyObjectNow(*go);
-        else if (auto* c = dynamic_cast<Component*>(o)) {
-            if (dynamic_cast<Transform*>(c)) Log::Error("Destroying the Transform of '" + c->GetGameObject().name + "' is not allowed: destroy the object");
-            else DestroyComponentNow(*c);
-        }
+        if (Object* o = destroyQueue_[i].Get()) DestroyImmediate(o);
     }
     destroyQueue_.clear();
     if (objectsDied_) {
