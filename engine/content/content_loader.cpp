@@ -56,6 +56,9 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Pending> pending_;
     int errors_ = 0;
+    // Made once per file, not once per object.
+    std::shared_ptr<const ValueOps> vectorOps_ = MakeValueOps<Vector3>();
+    std::shared_ptr<const ValueOps> rotationOps_ = MakeValueOps<Quaternion>();
 };
 
 std::string Join(const std::string& parent, const std::string& name) {
@@ -99,11 +102,11 @@ void Builder::ApplyTransform(GameObject& go, const Json& j, const std::string& p
         Transform& t = go.GetTransform();
         if (std::string(key) == "rotation") {
             Quaternion q = t.LocalRotation();
-            if (MakeValueOps<Quaternion>()->FromJson(&q, j[key], ctx, err)) t.SetLocalRotation(q);
+            if (rotationOps_->FromJson(&q, j[key], ctx, err)) t.SetLocalRotation(q);
             else Error(path, key, err);
         } else {
             Vector3 v = key[0] == 'p' ? t.LocalPosition() : t.LocalScale();
-            if (!MakeValueOps<Vector3>()->FromJson(&v, j[key], ctx, err)) {
+            if (!vectorOps_->FromJson(&v, j[key], ctx, err)) {
                 Error(path, key, err);
                 continue;
             }
@@ -135,17 +138,17 @@ GameObject* Builder::BuildInstance(const Json& j, Transform* parent, const std::
         Error(parentPath, "template", "expected a resource path");
         return nullptr;
     }
+    if (templates_) {
+        Error(parentPath, "template", "templates cannot contain template instances yet");
+        return nullptr;
+    }
     std::string tpath = t.get<std::string>();
     auto* original = dynamic_cast<GameObject*>(app_.GetResources().Load(tpath));
     if (!original) {
         Error(parentPath, "template", "no template at \"" + tpath + "\"");
         return nullptr;
     }
-    GameObject* go = templates_ ? nullptr : app_.Instantiate(*original, parent);
-    if (templates_) {
-        Error(parentPath, "template", "templates cannot contain template instances yet");
-        return nullptr;
-    }
+    GameObject* go = app_.Instantiate(*original, parent);
     if (!go) return nullptr;
     go->name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : original->name;
     std::string path = Join(parentPath, go->name);
