@@ -1,5 +1,5 @@
 // Device tilt turned into roll and pitch values in -1..1 with a dead zone, a use range, a gain and
-// a calibration zero point; and a marker that shows the current tilt.
+// a calibration zero point.
 #pragma once
 
 #include "engine/core/component.h"
@@ -41,21 +41,6 @@ public:
 
 private:
     Vector3 ReadAcceleration() const;
-};
-
-class AccelerometerDisp : public Behaviour {
-public:
-    Ref<Transform> display;
-    float square_side = 0;
-    Vector3 center_pos;
-    Ref<AccelerometerController> accelControl;
-    bool stop = false;
-    Vector3 moved_pos;
-
-    static void Reflect(TypeBuilder<AccelerometerDisp>& t);
-    void OnEnable() override;
-    void Start() override;
-    void Update() override;
 };
 
 }  // namespace pw

@@ -12,7 +12,7 @@
 #include "engine/math/math.h"
 #include "engine/input/touch.h"
 #include "engine/reflect/type_registry.h"
-#include "game/controls/plus_minus.h"
+#include "game/controls/plus_minus_obj.h"
 
 namespace pw {
 

@@ -10,10 +10,14 @@
 
 #include "engine/core/app.h"
 #include "game/controls/accelerometer_controller.h"
+#include "game/controls/accelerometer_disp.h"
 #include "game/controls/analog_stick.h"
-#include "game/controls/gamepad_control.h"
+#include "game/controls/gamepad_helper.h"
 #include "game/controls/input_controller.h"
-#include "game/controls/plus_minus.h"
+#include "game/controls/logitech_controller.h"
+#include "game/controls/plus_minus_button.h"
+#include "game/controls/plus_minus_controller.h"
+#include "game/controls/xbox_controller.h"
 
 namespace pw {
 

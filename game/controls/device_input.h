@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "game/controls/analog_stick.h"
-#include "game/controls/gamepad_control.h"
+#include "engine/input/touch.h"
+#include "game/controls/pad_reading.h"
 
 namespace pw {
 

@@ -13,7 +13,7 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "engine/reflect/type_registry.h"
-#include "game/controls/gamepad_control.h"
+#include "game/controls/generic_controller.h"
 
 namespace pw {
 

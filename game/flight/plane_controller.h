@@ -18,7 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "engine/reflect/type_registry.h"
-#include "game/controls/plus_minus.h"
+#include "game/controls/plus_minus_obj.h"
 
 namespace pw {
 

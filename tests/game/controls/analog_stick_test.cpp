@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/content_loader.h"
+#include "engine/input/input.h"
+#include "engine/render/render.h"
 #include "game/controls/controls.h"
+#include "game/controls/controls_rig.h"
 #include "support/test_app.h"
 
 namespace pw {
@@ -144,82 +148,7 @@ TEST(AnalogStick, TwoTapsWithinTheGapPressOnceAndReleaseOneFrameLater) {
     EXPECT_EQ(fire.calls.size(), 2u);
 }
 
-TEST(Accelerometer, CalibratedDeadZonedAndScaledTilt) {
-    TestApp app;
-    auto& a = app.Spawn<AccelerometerController>("Tilt");
-    a.useAccelerometer = false;  // driven by hand below
-    a.accelCalib = {0, 0.2f, -0.5f};
-    a.Process({0.2f, 0, -0.5f}, 5);  // the calibration point itself
-    EXPECT_EQ(a.ySmooth, 0);
-    EXPECT_EQ(a.zSmooth, 0);
-    a.Process({0.2f + 0.1f + 0.5f, 0, -0.5f}, 5);  // dead zone + use range laterally
-    EXPECT_FLOAT_EQ(a.ySmooth, 1);
-    a.accelerometerSpeed = 0.5f;
-    a.Process({0.2f + 0.1f + 0.5f, 0, -0.5f + 0.1f + 0.3f}, 5);
-    EXPECT_FLOAT_EQ(a.ySmooth, 0.5f);
-    EXPECT_NEAR(a.zSmooth, -0.25f, 1e-5f);  // tilting forward pitches down
-    a.Process({0.2f + 0.05f, 0, -0.5f}, 5);   // inside the dead zone
-    EXPECT_EQ(a.ySmooth, 0);
-}
-
-TEST(Accelerometer, SmoothingUsesTheGameClockAsItsFactor) {
-    TestApp app;
-    auto& a = app.Spawn<AccelerometerController>("Tilt");
-    a.Process({1, 0, 0}, 0.25f);
-    EXPECT_NEAR(a.ySmooth, 0.25f, 1e-5f);
-    a.Process({1, 0, 0}, 0.0f);
-    EXPECT_NEAR(a.ySmooth, 0.25f, 1e-5f);
-}
-
-TEST(Accelerometer, StoredSensitivityBelowTheSliderStartsAtTheDefault) {
-    struct Case { float stored; float speed; } cases[] = {{0.29f, 1.3f}, {0.3f, 0.3f}, {2.0f, 2.0f}, {0, 1.3f}};
-    for (auto c : cases) {
-        TestApp app;
-        app.Prefs().SetFloat("AccelerometerSensitivity", c.stored);
-        app.Prefs().SetInt("Accel", 1);
-        app.Prefs().SetFloat("AccelCalibY", 0.1f);
-        auto& a = app.Spawn<AccelerometerController>("Tilt");
-        a.LoadSettings();
-        EXPECT_FLOAT_EQ(a.accelerometerSpeed, c.speed) << c.stored;
-        EXPECT_TRUE(a.useAccelerometer);
-        EXPECT_FLOAT_EQ(a.accelCalib.y, 0.1f);
-    }
-}
-
-TEST(Accelerometer, CalibrateStoresTheCurrentReading) {
-    TestApp app;
-    auto& a = app.Spawn<AccelerometerController>("Tilt");
-    a.calibrationModifier = 0.01f;
-    a.Calibrate();  // no input system: a device lying flat reads (0, 0, -1)
-    EXPECT_FLOAT_EQ(app.Prefs().GetFloat("AccelCalibY"), 0.01f);
-    EXPECT_FLOAT_EQ(app.Prefs().GetFloat("AccelCalibZ"), -0.99f);
-}
-
-TEST(Steppers, StepsStayWithinZeroAndTheMaximum) {
-    struct Case { float from, dir, to; const char* shown; } cases[] = {
-        {0.75f, 1, 1, "1"}, {1, 1, 1, "1"}, {0.25f, -1, 0.25f, "0.2"}, {0.5f, -1, 0, "0"}, {0.25f, 1, 0.75f, "0.7"}};
-    for (auto c : cases) {
-        TestApp app;
-        auto& owner = app.Spawn<AnalogStick>("Owner");
-        auto& p = app.Spawn<PlusMinusController>("Stepper");
-        p.max_value = 1;
-        p.Setup(c.from, 0.5f, &owner.GetGameObject());
-        p.ButtonPress(c.dir);
-        EXPECT_FLOAT_EQ(p.actual_value, c.to) << c.from << " " << c.dir;
-        EXPECT_EQ(PlusMinusController::DisplayText(p.actual_value), c.shown);
-    }
-}
-
-TEST(Steppers, APressBeforeSetUpIsLoggedAndIgnored) {
-    TestApp app;
-    auto& p = app.Spawn<PlusMinusController>("Stepper");
-    p.id = 3;
-    p.ButtonPress(1);
-    EXPECT_EQ(p.actual_value, 0);
-    EXPECT_EQ(app.LogCount("PlusMinusController   id : 3 not setup !!! "), 1);
-}
-
-TEST(Steppers, StickSensitivitiesAreStoredPerVehicleAndFollowTheStepper) {
+TEST(AnalogStick, StickSensitivitiesAreStoredPerVehicleAndFollowTheStepper) {
     TestApp app;
     RegisterControls(app);
     auto& stick = app.Spawn<AnalogStick>("LeftStick");
@@ -234,6 +163,24 @@ TEST(Steppers, StickSensitivitiesAreStoredPerVehicleAndFollowTheStepper) {
     stepper.ButtonPress(1);  // sends PlusMinusUpdate to the stick
     EXPECT_NEAR(stick.y_sens, 0.9f, 1e-5f);
     EXPECT_NEAR(app.Prefs().GetFloat("_/ySens"), 0.9f, 1e-5f);
+}
+
+TEST(AnalogStick, TheShippedSticksLoadWithoutErrors) {
+    TestApp app;
+    RegisterControlsRig(app);
+    int errors = -1;
+    GameObject* t = LoadShippedTemplate(app, "/Resources/Controls/Sticks.json", errors);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(errors, 0);
+    for (const char* name : {"LeftStick", "RightStick"}) {
+        Transform* s = t->GetTransform().Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        auto* stick = s->GetGameObject().GetComponent<AnalogStick>();
+        ASSERT_NE(stick, nullptr);
+        EXPECT_TRUE(stick->x_stick.stick);
+        EXPECT_EQ(stick->plusMinusInfos.size(), 2u);
+        EXPECT_FLOAT_EQ(stick->box_size, 300);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/content_loader.h"
+#include "engine/input/axis_binding.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/render/render.h"
 #include "game/controls/controls.h"
+#include "game/controls/controls_rig.h"
 #include "support/test_app.h"
 
 namespace pw {
@@ -31,7 +35,7 @@ struct Rig {
     }
 };
 
-TEST(InputControllerLayouts, EachTransmitterLayoutDrivesTheValuesFromItsSticks) {
+TEST(InputController, EachTransmitterLayoutDrivesTheValuesFromItsSticks) {
     // left (x, y) = (0.1, 0.2), right (x, y) = (0.3, 0.4)
     struct Case { int mode; float thrust, turn, roll, elevator; bool leftIsThrottle; } cases[] = {
         {1, 0.4f, 0.1f, 0.3f, 0.2f, false},
@@ -58,14 +62,14 @@ TEST(InputControllerLayouts, EachTransmitterLayoutDrivesTheValuesFromItsSticks) 
     }
 }
 
-TEST(InputControllerLayouts, AnUnknownLayoutLeavesTheValuesAlone) {
+TEST(InputController, AnUnknownLayoutLeavesTheValuesAlone) {
     ControlValues v{0.5f, 0.5f, 0.5f, 0.5f};
     EXPECT_FALSE(InputController::MapSticks(0, {1, 1}, {1, 1}, false, v));
     EXPECT_FALSE(InputController::MapSticks(5, {1, 1}, {1, 1}, false, v));
     EXPECT_FLOAT_EQ(v.thrust, 0.5f);
 }
 
-TEST(InputControllerLayouts, InvertedThrottleSpansMinusOneToOne) {
+TEST(InputController, InvertedThrottleSpansMinusOneToOne) {
     struct Case { float y, thrust; } cases[] = {{0, -1}, {0.5f, 0}, {1, 1}, {0.25f, -0.5f}};
     for (auto c : cases) {
         ControlValues v;
@@ -74,7 +78,7 @@ TEST(InputControllerLayouts, InvertedThrottleSpansMinusOneToOne) {
     }
 }
 
-TEST(InputControllerLayouts, AStoredRemoteModeOutsideOneToFourUsesTheDefaultLayout) {
+TEST(InputController, AStoredRemoteModeOutsideOneToFourUsesTheDefaultLayout) {
     struct Case { int stored; int expected; bool error; } cases[] = {
         {1, 1, false}, {4, 4, false}, {0, 2, true}, {5, 2, true}, {-3, 2, true}, {99, 2, true}};
     for (auto c : cases) {
@@ -91,7 +95,7 @@ TEST(InputControllerLayouts, AStoredRemoteModeOutsideOneToFourUsesTheDefaultLayo
     EXPECT_EQ(none.ic->remote_mode, InputController::DefaultRemoteMode);
 }
 
-TEST(InputControllerModes, ControlModeThreeAndFourZeroAllFourValues) {
+TEST(InputController, ControlModeThreeAndFourZeroAllFourValues) {
     for (int mode : {3, 4}) {
         Rig rig;
         rig.left->y_input = 0.8f;
@@ -107,7 +111,7 @@ TEST(InputControllerModes, ControlModeThreeAndFourZeroAllFourValues) {
     }
 }
 
-TEST(InputControllerModes, KeyboardModeReadsTheNamedAxes) {
+TEST(InputController, KeyboardModeReadsTheNamedAxes) {
     Rig rig;
     rig.ic->control_mode = 2;
     rig.input->SetAxis("Vertical", 0.25f);
@@ -121,7 +125,7 @@ TEST(InputControllerModes, KeyboardModeReadsTheNamedAxes) {
     EXPECT_FLOAT_EQ(rig.ic->turn_input, 1.0f);
 }
 
-TEST(InputControllerModes, TiltModeTakesRollAndPitchFromTiltAndTheRestFromTheLeftStick) {
+TEST(InputController, TiltModeTakesRollAndPitchFromTiltAndTheRestFromTheLeftStick) {
     Rig rig;
     auto& acc = rig.app.Spawn<AccelerometerController>("Tilt");
     rig.ic->accel = &acc;
@@ -141,35 +145,7 @@ TEST(InputControllerModes, TiltModeTakesRollAndPitchFromTiltAndTheRestFromTheLef
     EXPECT_FLOAT_EQ(rig.ic->thrust_input, 0.6f);
 }
 
-TEST(Gamepad, DeadZoneMapsTheOuterHalfOfTheTravel) {
-    struct Case { float in, out; } cases[] = {{0, 0}, {0.5f, 0}, {0.75f, 0.5f}, {1, 1}, {-1, -1}, {-0.75f, -0.5f}, {0.3f, 0}};
-    for (auto c : cases) EXPECT_FLOAT_EQ(GenericController::ApplyDeadZone(c.in), c.out) << c.in;
-}
-
-TEST(Gamepad, ProfileIsChosenFromTheJoystickNames) {
-    struct Case { std::vector<std::string> names; const char* profile; int errors; } cases[] = {
-        {{}, nullptr, 0},
-        {{"XBOX 360 Controller"}, "Xbox", 0},
-        {{"Logitech Gamepad F310"}, "Logitech", 0},
-        {{"logitech f710 wireless"}, "Logitech", 0},
-        {{"Some Joystick", "Microsoft xBox One pad"}, "Xbox", 1},
-        {{"Unknown A", "Unknown B"}, nullptr, 2},
-    };
-    for (const Case& c : cases) {
-        TestApp app;
-        int before = app.ErrorCount();
-        auto pad = GamepadHelper::GetGamepad(&app, c.names);
-        if (c.profile) {
-            ASSERT_TRUE(pad);
-            EXPECT_STREQ(pad->ProfileName(), c.profile);
-        } else {
-            EXPECT_FALSE(pad);
-        }
-        EXPECT_EQ(app.ErrorCount() - before, c.errors);
-    }
-}
-
-TEST(Gamepad, ThrottleSwitchesTouchModeToKeyboardModeAndTheSticksStopDriving) {
+TEST(InputController, ThrottleSwitchesTouchModeToKeyboardModeAndTheSticksStopDriving) {
     Rig rig(2, {"Xbox Wireless Controller"});
     ASSERT_NE(rig.ic->Gamepad(), nullptr);
     rig.left->y_input = 0.9f;
@@ -184,7 +160,7 @@ TEST(Gamepad, ThrottleSwitchesTouchModeToKeyboardModeAndTheSticksStopDriving) {
     EXPECT_NE(rig.ic->thrust_input, 0.1f);  // the stick no longer drives thrust
 }
 
-TEST(Gamepad, TheControlsSwitchedOffAtTheEndOfARunStayOffAndThePadAxesStillWrite) {
+TEST(InputController, TheControlsSwitchedOffAtTheEndOfARunStayOffAndThePadAxesStillWrite) {
     Rig rig(2, {"Xbox Wireless Controller"});
     for (int mode : {3, 4}) {
         SCOPED_TRACE(mode);
@@ -200,7 +176,7 @@ TEST(Gamepad, TheControlsSwitchedOffAtTheEndOfARunStayOffAndThePadAxesStillWrite
     }
 }
 
-TEST(Gamepad, AxesOverwriteTheTouchSticksEveryFrame) {
+TEST(InputController, AxesOverwriteTheTouchSticksEveryFrame) {
     Rig rig(2, {"Logitech Gamepad F310"});
     rig.right->x_input = 0.9f;
     rig.right->y_input = 0.9f;
@@ -220,7 +196,7 @@ struct FireProbe : Component {
     }
 };
 
-TEST(InputControllerDevices, PerDeviceTablesPastTheirEndUseTheLastEntry) {
+TEST(InputController, PerDeviceTablesPastTheirEndUseTheLastEntry) {
     Rig rig;
     rig.ic->device_touch_area = {Rect{0, 0, 100, 100}, Rect{0, 0, 400, 400}};
     rig.ic->device_touch_area_offsets = {Vector2{1, 1}};
@@ -238,7 +214,7 @@ TEST(InputControllerDevices, PerDeviceTablesPastTheirEndUseTheLastEntry) {
     EXPECT_EQ(rig.left->touchArea.width, 100);
 }
 
-TEST(InputControllerDevices, WeaponSetupTurnsOnDoubleTapFireAndTheStickReportsIt) {
+TEST(InputController, WeaponSetupTurnsOnDoubleTapFireAndTheStickReportsIt) {
     Rig rig;
     auto& weapons = rig.app.Spawn<FireProbe>("Weapons");
     rig.ic->WeaponSetup(&weapons);
@@ -250,6 +226,34 @@ TEST(InputControllerDevices, WeaponSetupTurnsOnDoubleTapFireAndTheStickReportsIt
     EXPECT_FALSE(weapons.on);
     rig.ic->GetButtonInput(2, 1);
     EXPECT_FALSE(weapons.on);
+}
+
+TEST(InputController, TheBindingsTableNamesTheFourFlightAxes) {
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(ContentDir() + "/tables/input.json", text));
+    std::vector<AxisBinding> bindings;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseAxisBindings(text, bindings, errors));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    for (const char* name : {"Vertical", "Horizontal", "Vertical_2", "Horizontal_2"}) {
+        bool found = false;
+        for (auto& b : bindings) found = found || b.name == name;
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+TEST(InputController, TheShippedControllerLoadsWithoutErrors) {
+    TestApp app;
+    RegisterControlsRig(app);
+    int errors = -1;
+    GameObject* t = LoadShippedTemplate(app, "/Resources/Controls/InputController.json", errors);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(errors, 0);
+    auto* ic = t->GetComponent<InputController>();
+    ASSERT_NE(ic, nullptr);
+    EXPECT_EQ(ic->device_touch_area.size(), 3u);
+    EXPECT_EQ(ic->stick_positions.size(), 3u);
+    EXPECT_TRUE(ic->accel);
 }
 
 }  // namespace

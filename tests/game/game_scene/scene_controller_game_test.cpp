@@ -45,7 +45,7 @@ SceneController_game* StartAirfield(TestApp& app) {
 }
 
 // From the menu through the loader into the game scene, with a filled carrier.
-TEST(GameScene, StartedThroughTheLoaderSendsMissionStartedAndRunsTheStagedStart) {
+TEST(SceneController_game, StartedThroughTheLoaderSendsMissionStartedAndRunsTheStagedStart) {
     auto app = MakeGameApp();
     ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
     app->RunFrames(2);
@@ -109,7 +109,7 @@ TEST(GameScene, StartedThroughTheLoaderSendsMissionStartedAndRunsTheStagedStart)
     EXPECT_EQ(app->ErrorCount(), 0);
 }
 
-TEST(GameScene, CountdownOfZeroStartsAtOnceWithOnlyTheStartSound) {
+TEST(SceneController_game, CountdownOfZeroStartsAtOnceWithOnlyTheStartSound) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
@@ -120,7 +120,7 @@ TEST(GameScene, CountdownOfZeroStartsAtOnceWithOnlyTheStartSound) {
     EXPECT_TRUE(sc->InputEnabled());
 }
 
-TEST(GameScene, StartedDirectlyItUsesTheDebugCarrierAndItsMenuIsMainMenu) {
+TEST(SceneController_game, StartedDirectlyItUsesTheDebugCarrierAndItsMenuIsMainMenu) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
@@ -136,14 +136,14 @@ TEST(GameScene, StartedDirectlyItUsesTheDebugCarrierAndItsMenuIsMainMenu) {
     EXPECT_EQ(CountEvents(*app, "missionStarted"), 0);
 }
 
-TEST(GameScene, TimeCounterGrowsWithEachLoadOfTheScene) {
+TEST(SceneController_game, TimeCounterGrowsWithEachLoadOfTheScene) {
     auto app = MakeGameApp();
     StartAirfield(*app);
     StartAirfield(*app);
     EXPECT_EQ(app->Prefs().GetInt("time_counter"), 2);
 }
 
-TEST(GameScene, AStoredModeIndexOutsideTheTableUsesRowZero) {
+TEST(SceneController_game, AStoredModeIndexOutsideTheTableUsesRowZero) {
     for (int stored : {7, -1}) {
         SCOPED_TRACE(stored);
         auto app = MakeGameApp();
@@ -155,7 +155,7 @@ TEST(GameScene, AStoredModeIndexOutsideTheTableUsesRowZero) {
     }
 }
 
-TEST(GameScene, AVehicleTypeWithoutDescriptionShowsTheModeNameAlone) {
+TEST(SceneController_game, AVehicleTypeWithoutDescriptionShowsTheModeNameAlone) {
     for (int vType : {0, 5}) {
         SCOPED_TRACE(vType);
         auto app = MakeGameApp();
@@ -168,7 +168,7 @@ TEST(GameScene, AVehicleTypeWithoutDescriptionShowsTheModeNameAlone) {
     }
 }
 
-TEST(GameScene, VehicleCheckAgainstTheTrackLists) {
+TEST(SceneController_game, VehicleCheckAgainstTheTrackLists) {
     struct Case {
         std::string chosen;
         bool pro;
@@ -200,7 +200,7 @@ TEST(GameScene, VehicleCheckAgainstTheTrackLists) {
     }
 }
 
-TEST(GameScene, AStoredTrackIndexOutsideTheListsSkipsTheVehicleCheck) {
+TEST(SceneController_game, AStoredTrackIndexOutsideTheListsSkipsTheVehicleCheck) {
     auto app = MakeGameApp();
     app->Prefs().SetInt("debug_track", 4);
     auto* sc = StartAirfield(*app);
@@ -210,7 +210,7 @@ TEST(GameScene, AStoredTrackIndexOutsideTheListsSkipsTheVehicleCheck) {
     EXPECT_TRUE(sc->v_instantiated);
 }
 
-TEST(GameScene, PauseBroadcastsReachTheVehicleAndItsChildren) {
+TEST(SceneController_game, PauseBroadcastsReachTheVehicleAndItsChildren) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
@@ -225,7 +225,7 @@ TEST(GameScene, PauseBroadcastsReachTheVehicleAndItsChildren) {
     EXPECT_EQ(child.unpauses, 1);
 }
 
-TEST(GameScene, FastRestartReplacesThePlaneKeepsTheFlagsAndIgnoresASecondCall) {
+TEST(SceneController_game, FastRestartReplacesThePlaneKeepsTheFlagsAndIgnoresASecondCall) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
@@ -246,7 +246,7 @@ TEST(GameScene, FastRestartReplacesThePlaneKeepsTheFlagsAndIgnoresASecondCall) {
     EXPECT_EQ(app->LogCount("ignored: a fast restart is already running"), 1);
 }
 
-TEST(GameScene, FastRestartWithAHelicopterEndsOnceTheNewOneRegisters) {
+TEST(SceneController_game, FastRestartWithAHelicopterEndsOnceTheNewOneRegisters) {
     auto app = MakeGameApp();
     app->Prefs().SetInt("debug_track", 0);
     ASSERT_TRUE(app->LoadSceneNow("Airfield"));
@@ -268,7 +268,7 @@ TEST(GameScene, FastRestartWithAHelicopterEndsOnceTheNewOneRegisters) {
     EXPECT_FALSE(sc->vehicle_ready);  // only a plane raises it
 }
 
-TEST(GameScene, SmallOperations) {
+TEST(SceneController_game, SmallOperations) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);

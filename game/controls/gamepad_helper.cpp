@@ -1,4 +1,4 @@
-#include "game/controls/gamepad_control.h"
+#include "game/controls/gamepad_helper.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,19 +6,10 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "game/controls/device_input.h"
+#include "game/controls/logitech_controller.h"
+#include "game/controls/xbox_controller.h"
 
 namespace pw {
-
-float GenericController::ApplyDeadZone(float value) {
-    float s = value > 0 ? 1.0f : -1.0f;
-    return s * Mathf::Clamp((std::fabs(value) - deadZone) / (1.0f - deadZone), 0.0f, 1.0f);
-}
-
-PadReading GenericController::Read() const {
-    if (!app_) return {};
-    return DeviceInput::Pad(*app_);
-}
-
 namespace GamepadHelper {
 
 std::unique_ptr<GenericController> GetGamepad(App* app, const std::vector<std::string>& joystickNames) {

@@ -1,4 +1,4 @@
-#include "game/controls/plus_minus.h"
+#include "game/controls/plus_minus_controller.h"
 
 #include <cstdio>
 
@@ -9,48 +9,6 @@
 #include "game/controls/input_controller.h"
 
 namespace pw {
-
-namespace PlusMinusStore {
-
-// Until the HUD keeps the list of steppers, a record binds straight to every stepper of its id.
-static std::vector<PlusMinusController*> SteppersWithId(App& app, int id) {
-    std::vector<PlusMinusController*> out;
-    for (PlusMinusController* c : app.FindObjectsOfType<PlusMinusController>(true))
-        if (c->id == id) out.push_back(c);
-    return out;
-}
-
-void Load(App& app, std::vector<PlusMinusObj>& infos, const std::string& vehicleResource, GameObject& owner) {
-    PreferenceStore& prefs = app.Prefs();
-    for (PlusMinusObj& info : infos) {
-        info.save_name = vehicleResource + "_/" + info.name;
-        if (prefs.GetInt(info.save_name + "_/hasBeenSaved") > 0) {
-            info.hasBeenSaved = true;
-            info.actual_value = prefs.GetFloat(info.save_name);
-        }
-        for (PlusMinusController* c : SteppersWithId(app, info.id)) c->Setup(info.actual_value, info.mod, &owner);
-    }
-}
-
-void Update(App& app, std::vector<PlusMinusObj>& infos, int id) {
-    auto steppers = SteppersWithId(app, id);
-    if (steppers.empty()) return;
-    for (PlusMinusObj& info : infos)
-        if (info.id == id) info.actual_value = steppers.front()->actual_value;
-}
-
-void Save(App& app, std::vector<PlusMinusObj>& infos) {
-    PreferenceStore& prefs = app.Prefs();
-    for (PlusMinusObj& info : infos) {
-        prefs.SetFloat(info.save_name, info.actual_value);
-        if (!info.hasBeenSaved) {
-            prefs.SetInt(info.save_name + "_/hasBeenSaved", 1);
-            info.hasBeenSaved = true;
-        }
-    }
-}
-
-}  // namespace PlusMinusStore
 
 void PlusMinusController::Reflect(TypeBuilder<PlusMinusController>& t) {
     t.Field("isHorizontal", &PlusMinusController::isHorizontal);
@@ -133,50 +91,6 @@ void PlusMinusController::ButtonPress(float val) {
     print_string = full;
     (void)shown;  // shown on disp_text once 3D text exists
     if (control_obj) control_obj->SendMessage("PlusMinusUpdate", id);
-}
-
-void PlusMinusButton::Reflect(TypeBuilder<PlusMinusButton>& t) {
-    t.Field("thisController", &PlusMinusButton::thisController);
-    t.Field("isPlus", &PlusMinusButton::isPlus);
-    t.Field("update_time", &PlusMinusButton::update_time);
-    t.Message("FingerBegin", &PlusMinusButton::FingerBegin);
-    t.Message("FingerStatic", &PlusMinusButton::FingerStatic);
-    t.Message("FingerEnd", &PlusMinusButton::FingerEnd);
-}
-
-void PlusMinusButton::Start() { mod = isPlus ? 1.0f : -1.0f; }
-
-void PlusMinusButton::RepeatCheck() {
-    float now = float(GetApp().GetTime().time);
-    if (now > next_update_time) {
-        next_update_time = now + update_time;
-        if (thisController) thisController->ButtonPress(mod);
-    }
-}
-
-void PlusMinusButton::FingerBegin() {
-    pressed = true;
-    RepeatCheck();
-}
-
-void PlusMinusButton::FingerStatic() {
-    if (pressed) RepeatCheck();
-}
-
-void PlusMinusButton::FingerEnd() { pressed = false; }
-
-void PlusMinusButton::OnPointerDown() {
-    if (!mouseCheck) {
-        FingerBegin();
-        mouseCheck = true;
-    } else if (pressed) {
-        RepeatCheck();
-    }
-}
-
-void PlusMinusButton::OnPointerUp() {
-    FingerEnd();
-    mouseCheck = false;
 }
 
 }  // namespace pw

@@ -1,4 +1,4 @@
-// The game's placeholder sounds are short tones made here. With PROPWASH_WRITE_SOUNDS=1 the test
+// The sound bank's placeholder sounds are short tones made here. With PROPWASH_WRITE_SOUNDS=1 the test
 // (re)writes them into content/Resources/SoundFx; otherwise it checks the shipped files are the
 // tones this generator makes.
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ std::vector<uint8_t> MakeTone(const Tone& t) {
     return EncodeWav(*clip);
 }
 
-TEST(PlaceholderSounds, ShippedTonesAreTheGeneratedOnes) {
+TEST(Stuff_holder, ShippedTonesAreTheGeneratedOnes) {
     const char* write = std::getenv("PROPWASH_WRITE_SOUNDS");
     for (const Tone& t : kTones) {
         SCOPED_TRACE(t.name);
