@@ -65,14 +65,14 @@ void InputController::Start() { SetupControl(); }
 
 int InputController::SanitizeRemoteMode(int stored) {
     if (stored >= 1 && stored <= 4) return stored;
+    if (stored == 0) return DefaultRemoteMode;  // never stored: the first start
     Log::Error("InputController   stored RemoteMode " + std::to_string(stored) +
                " is not a transmitter layout (1 to 4): using layout " + std::to_string(DefaultRemoteMode));
     return DefaultRemoteMode;
 }
 
 void InputController::LoadRemoteMode() {
-    PreferenceStore& prefs = GetApp().Prefs();
-    remote_mode = prefs.HasKey("RemoteMode") ? SanitizeRemoteMode(prefs.GetInt("RemoteMode")) : DefaultRemoteMode;
+    remote_mode = SanitizeRemoteMode(GetApp().Prefs().GetInt("RemoteMode"));
 }
 
 void InputController::SetupLocks(bool rud, bool ail) {

@@ -106,10 +106,11 @@ public:
     void RightStickOff();
     void RightStickOn();
 
-    // A stored layout ("RemoteMode") as the controller uses it: outside 1..4 the default layout,
-    // with an error line naming the value.
+    // A stored layout ("RemoteMode") as the controller uses it: 0 (never stored) the default
+    // layout; outside 0..4 the default layout, with an error line naming the value.
     static int SanitizeRemoteMode(int stored);
-    // Reads "RemoteMode" from the preference store (absent: the default layout).
+    // Reads "RemoteMode" from the preference store (absent: the default layout); the scene
+    // applies it at start0 through SetupControl.
     void LoadRemoteMode();
 
     // The stick mapping of control_mode 0 for layout `remoteMode`; false (values untouched) for

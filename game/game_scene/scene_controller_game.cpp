@@ -75,6 +75,7 @@ Routine SceneController_game::StagedStart() {
     MainSetup();
     co_await Wait(0.2);
     start0 = true;
+    SettingsSetup();
     co_await Wait(0.2);
     while (gameStart_hold) co_await NextFrame();
     UnPauseGame();
@@ -115,7 +116,10 @@ void SceneController_game::FirstSetup() {
     chosen_game_mode = app.Prefs().GetInt(persis->gameMode_saveName);
     Log::Info("SceneController_game: chosen game mode " + std::to_string(chosen_game_mode));
     if (auto* audio = app.GetSystem<AudioSystem>()) audio->SetMasterVolume(1.0f);
-    inputEnabled_ = false;  // no control values until the countdown ends
+    if (inputController) {
+        inputController->SetupSticks();
+        inputController->SetEnabled(false);  // no control values until the countdown ends
+    }
     if (debug) {
         app.Prefs().SetInt(persis->gameMode_saveName, debug_game_mode);
     } else {
@@ -123,6 +127,14 @@ void SceneController_game::FirstSetup() {
         GameModeLoad();
     }
     DebugLog("SceneController    FirstSetup()    --- end -----");
+}
+
+void SceneController_game::SettingsSetup() {
+    // The in-game settings panel applies the stored transmitter layout at its set-up; until it
+    // exists the scene controller does, so a stored layout holds from the start of the run.
+    if (!inputController) return;
+    inputController->LoadRemoteMode();
+    inputController->SetupControl();
 }
 
 void SceneController_game::HandleSpecialDeviceSettings(int dev) {
@@ -153,6 +165,7 @@ void SceneController_game::MainSetup() {
         gameMode_obj = app.Instantiate(*gameMode_prefab);
         if (gameMode_obj) gameModeController = gameMode_obj->GetComponent<GameModeController>();
     }
+    if (inputController) inputController->SetupResolution(actual_device_res);
     SetupGameMode(chosen_game_mode);
     if (combat_mode) Log::Info("SceneController_game: combat scene");
 }
@@ -276,7 +289,7 @@ Routine SceneController_game::StartCountdownCR(int s) {
         secs -= 1;
         OnScreenMessage(std::to_string(secs));
     }
-    inputEnabled_ = true;
+    if (inputController) inputController->SetEnabled(true);
     if (mainAudio && stuffHolder) mainAudio->PlayAudio(stuffHolder->start_sound);
     start2 = true;
     DebugLog("SceneController_game: start2");

@@ -13,10 +13,13 @@
 // ready; a second fast restart while one runs is ignored. Scenes started without a carrier use
 // their debug carrier.
 //
-// Not yet here (their classes come with the HUD, input, airstrip, camera and level-of-detail
-// work): the calls into the HUD, window manager, input controller, airstrip manager, camera
-// controller, level-of-detail controller, tips and achievements. Until then the briefing texts,
-// the countdown digits and the input switch are kept on this controller and logged.
+// The input controller is switched off from the first set-up until the countdown ends; the stored
+// transmitter layout ("RemoteMode") is applied at start0.
+//
+// Not yet here (their classes come with the HUD, airstrip, camera and level-of-detail work): the
+// calls into the HUD, window manager, airstrip manager, camera controller, level-of-detail
+// controller, settings panel, tips and achievements. Until then the briefing texts and the
+// countdown digits are kept on this controller and logged.
 #pragma once
 
 #include <string>
@@ -154,13 +157,14 @@ public:
     Routine VehicleSetup();
     void CheckVehicleForTrack();
     void HandleSpecialDeviceSettings(int dev);
+    // At start0: the stored transmitter layout applied to the input controller and its sticks.
+    void SettingsSetup();
 
     // ---- what the HUD and input would show; read by tests ----
     const std::string& BriefingTitle() const { return briefingTitle_; }
     const std::string& BriefingTrack() const { return briefingTrack_; }
     const std::string& BriefingText() const { return briefingText_; }
     const std::vector<std::string>& Messages() const { return messages_; }
-    bool InputEnabled() const { return inputEnabled_; }
     bool FastRestartRunning() const { return fastRestart_yield; }
     int FastRestartsDone() const { return fastRestartsDone_; }
 
@@ -188,7 +192,6 @@ private:
 
     std::string briefingTitle_, briefingTrack_, briefingText_;
     std::vector<std::string> messages_;
-    bool inputEnabled_ = false;
     bool planeWaterCapable_ = false;
     int fastRestartsDone_ = 0;
 };

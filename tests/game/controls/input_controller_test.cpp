@@ -80,7 +80,7 @@ TEST(InputController, InvertedThrottleSpansMinusOneToOne) {
 
 TEST(InputController, AStoredRemoteModeOutsideOneToFourUsesTheDefaultLayout) {
     struct Case { int stored; int expected; bool error; } cases[] = {
-        {1, 1, false}, {4, 4, false}, {0, 2, true}, {5, 2, true}, {-3, 2, true}, {99, 2, true}};
+        {1, 1, false}, {4, 4, false}, {0, 2, false}, {3, 3, false}, {5, 2, true}, {-3, 2, true}, {99, 2, true}};
     for (auto c : cases) {
         SCOPED_TRACE(c.stored);
         Rig rig;

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/backends/headless/runner.h"
+#include "game/controls/controls.h"
+
 #include "engine/services/services_system.h"
 #include "game/game_scene/stand_in_vehicle.h"
 #include "game/game_test_app.h"
@@ -86,7 +93,8 @@ TEST(SceneController_game, StartedThroughTheLoaderSendsMissionStartedAndRunsTheS
     app->RunFor(3.0);
     EXPECT_FALSE(sc->start1);
     EXPECT_TRUE(sc->gameStart_hold);
-    EXPECT_FALSE(sc->InputEnabled());
+    ASSERT_TRUE(sc->inputController);
+    EXPECT_FALSE(sc->inputController->Enabled());
     auto* vehicle = &sc->v_instantiated->AddComponent<PauseProbe>();
     EXPECT_EQ(vehicle->unpauses, 0);
     sc->ReleaseStartHold();
@@ -103,7 +111,7 @@ TEST(SceneController_game, StartedThroughTheLoaderSendsMissionStartedAndRunsTheS
     EXPECT_EQ(audio->PlayCount(), 5);  // four beeps and the start sound
     EXPECT_EQ(audio->LastClip(), sc->stuffHolder->start_sound.Get());
     EXPECT_EQ(sc->Messages(), (std::vector<std::string>{"3", "2", "1", "0"}));
-    EXPECT_TRUE(sc->InputEnabled());
+    EXPECT_TRUE(sc->inputController->Enabled());
     app->RunFrames(2);
     EXPECT_TRUE(sc->actual_gameMode_root->GetComponent<FreeFlightController>()->RunStarted());
     EXPECT_EQ(app->ErrorCount(), 0);
@@ -113,11 +121,89 @@ TEST(SceneController_game, CountdownOfZeroStartsAtOnceWithOnlyTheStartSound) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
+    ASSERT_TRUE(sc->inputController);
+    EXPECT_FALSE(sc->inputController->Enabled());
     int64_t before = sc->mainAudio->PlayCount();
     sc->StartCountdown(0);
     EXPECT_TRUE(sc->start2);
     EXPECT_EQ(sc->mainAudio->PlayCount(), before + 1);
-    EXPECT_TRUE(sc->InputEnabled());
+    EXPECT_TRUE(sc->inputController->Enabled());
+}
+
+// Records, while the start hold is set, how far the control values and the vehicle moved.
+struct HoldRecorder : Behaviour {
+    struct Result {
+        int holdFrames = 0;
+        float maxThrust = 0;
+        float maxTravel = 0;
+        int controlModeSeen = 0;
+    };
+    Result* out = nullptr;
+    Vector3 firstPos;
+    bool havePos = false;
+    void LateUpdate() override {
+        GameObject* go = GetApp().Find("SceneController");
+        auto* sc = go ? go->GetComponent<SceneController_game>() : nullptr;
+        if (!out || !sc || !sc->gameStart_hold || !sc->inputController) return;
+        ++out->holdFrames;
+        out->maxThrust = std::max(out->maxThrust, std::fabs(sc->inputController->thrust_input));
+        out->controlModeSeen = std::max(out->controlModeSeen, sc->inputController->control_mode);
+        if (!sc->v_instantiated) return;
+        Vector3 p = sc->v_instantiated->GetTransform().Position();
+        if (!havePos) {
+            firstPos = p;
+            havePos = true;
+        }
+        out->maxTravel = std::max(out->maxTravel, (p - firstPos).Magnitude());
+    }
+};
+
+TEST(SceneController_game, AHeadlessRunWithAPadAndAHeldThrottleKeyMovesNothingDuringTheStartHold) {
+    std::string dir = TempDir();
+    std::string script = dir + "/input.txt";
+    std::ofstream(script) << "0.0 joystick add \"Xbox Wireless Controller\"\n"
+                             "0.6 pad stick left 0.0 1.0\n"
+                             "0.8 pad stick left 0.0 0.0\n"
+                             "0.6 key down w\n";
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Airfield", "--input", script, "--frames", "240", "--prefs",
+                                  dir + "/prefs.db", "--log", dir + "/log.txt"},
+                                 options, error))
+        << error;
+    HoldRecorder::Result result;
+    int rc = pw::Run(options, RegisterGame, [&](App& app) {
+        // One frame before the scene loads: the pad is connected when the scene's input
+        // controller looks for it (as on the road from the boot scene).
+        app.RunFrames(1);
+        GameObject& g = app.CreateObject("HoldRecorder");
+        app.DontDestroyOnLoad(g);
+        g.AddComponent<HoldRecorder>().out = &result;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_GT(result.holdFrames, 200);
+    EXPECT_EQ(result.maxThrust, 0);
+    EXPECT_EQ(result.controlModeSeen, 0);  // the pad's throttle did not reach the controls
+    EXPECT_LT(result.maxTravel, 0.2f);
+}
+
+TEST(SceneController_game, TheStoredTransmitterLayoutHoldsFromStart0) {
+    // layout, and whether the left stick is the throttle stick
+    struct Case { int stored; int layout; bool leftThrottle; } cases[] = {{0, 2, true}, {1, 1, false}, {3, 3, false}, {4, 4, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto app = MakeGameApp();
+        if (c.stored) app->Prefs().SetInt("RemoteMode", c.stored);
+        auto* sc = StartAirfield(*app);
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start0; }, 60, "start0"));
+        app->RunFrames(1);
+        ASSERT_TRUE(sc->inputController);
+        EXPECT_EQ(sc->inputController->remote_mode, c.layout);
+        ASSERT_TRUE(sc->inputController->analogStick_left);
+        EXPECT_EQ(sc->inputController->analogStick_left->isMiddle, !c.leftThrottle);
+        EXPECT_EQ(sc->inputController->analogStick_right->isMiddle, c.leftThrottle);
+    }
 }
 
 TEST(SceneController_game, StartedDirectlyItUsesTheDebugCarrierAndItsMenuIsMainMenu) {
