@@ -3,10 +3,13 @@
 #include "engine/content/content_loader.h"
 #include "engine/input/axis_binding.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render.h"
 #include "game/controls/controls.h"
 #include "game/controls/controls_rig.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/game_test_app.h"
 #include "support/test_app.h"
 
 namespace pw {
@@ -254,6 +257,29 @@ TEST(InputController, TheShippedControllerLoadsWithoutErrors) {
     EXPECT_EQ(ic->device_touch_area.size(), 3u);
     EXPECT_EQ(ic->stick_positions.size(), 3u);
     EXPECT_TRUE(ic->accel);
+}
+
+TEST(InputController, APadThrottleInTheAirfieldReachesFullThrottle) {
+    auto app = MakeGameApp();
+    std::vector<std::string> errors;
+    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse("0.0 joystick add \"Xbox Wireless Controller\"\n"
+                                                                 "7.0 pad stick left 0.0 1.0\n",
+                                                                 errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    app->RunFrames(1);  // the pad is connected before the scene starts
+    ASSERT_TRUE(app->LoadSceneNow("Airfield"));
+    app->RunFrames(1);
+    auto* ic = InputController::Instance();
+    ASSERT_NE(ic, nullptr);
+    ASSERT_NE(ic->Gamepad(), nullptr);
+    auto* sc = app->FindObjectOfType<SceneController_game>();
+    ASSERT_NE(sc, nullptr);
+    sc->ReleaseStartHold();
+    ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, 600, "start2"));
+    ASSERT_LT(app->GetTime().realtimeSinceStartup, 7.0);
+    app->RunFor(8.0 - app->GetTime().realtimeSinceStartup);
+    EXPECT_EQ(ic->control_mode, 2);
+    EXPECT_FLOAT_EQ(ic->thrust_input, 1.0f);
 }
 
 }  // namespace
