@@ -1,8 +1,12 @@
 #include "game/controls/analog_stick.h"
 
+#include <cmath>
+
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "game/controls/device_input.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/flight_scene.h"
@@ -32,7 +36,6 @@ void AnalogStick::Reflect(TypeBuilder<AnalogStick>& t) {
     t.Field("y_stick", &AnalogStick::y_stick);
     t.Field("hold", &AnalogStick::hold);
     t.Field("debug", &AnalogStick::debug);
-    t.Field("box_size", &AnalogStick::box_size);
     t.Message("SetBounds", &AnalogStick::SetBounds);
     t.Message("PlusMinusUpdate", &AnalogStick::PlusMinusUpdate);
     t.Message("ResetAllInput", &AnalogStick::ResetAllInput);
@@ -90,10 +93,44 @@ void AnalogStick::PlusMinusUpdate(int id) {
 
 void AnalogStick::SavePlusMinusStatus() { PlusMinusStore::Save(GetApp(), plusMinusInfos); }
 
-Rect AnalogStick::ResizeStickBounds(const Rect& area, float side) const { return {area.x, area.y, side, side}; }
-
 bool AnalogStick::IsThumbInsideBounds(Vector2 touchPosition, const Rect& analogBounds, float screenHeight) {
     return analogBounds.Contains({touchPosition.x, screenHeight - touchPosition.y});
+}
+
+Renderer* AnalogStick::StickRenderer() const {
+    if (auto* own = GetComponent<Renderer>()) return own;
+    return GetComponentInChildren<Renderer>();
+}
+
+Camera* AnalogStick::InterfaceCamera() const {
+    for (Camera* c : Camera::AllCameras(const_cast<App&>(GetApp())))
+        if (c->orthographic) return c;
+    return nullptr;
+}
+
+bool AnalogStick::ResizeStickBounds(const Rect& area, Rect& out) const {
+    Camera* cam = InterfaceCamera();
+    Renderer* mesh = StickRenderer();
+    if (!cam || !mesh) return false;
+    // The side is three quarters of the drawn width of the stick's mesh, measured through the
+    // interface camera (a width on screen: the camera's own screen x is subtracted).
+    Vector3 size = mesh->GetBounds().size();
+    Vector3 c = cam->GetTransform().Position();
+    float drawn = cam->WorldToScreenPoint(c + cam->GetTransform().Right() * size.x).x - cam->WorldToScreenPoint(c).x;
+    float side = 0.75f * std::fabs(drawn);
+    out = {area.x, area.y, side, side};
+    return true;
+}
+
+bool AnalogStick::AdjustStickBoundsToStickGUI(Rect& box, float screenHeight) const {
+    Camera* cam = GetTransform().Root().GetGameObject().GetComponent<Camera>();
+    if (!cam) return false;
+    Vector3 p = cam->WorldToScreenPoint(GetTransform().Position());
+    box.x = p.x - box.width / 2;
+    // Top-left origin: the box centre lies at 0.6775 of the screen height from the top, where the
+    // sticks are drawn.
+    box.y = screenHeight * 0.6775f - box.height / 2;
+    return true;
 }
 
 void AnalogStick::SetBounds() {
@@ -102,13 +139,15 @@ void AnalogStick::SetBounds() {
     screenHeight_ = screen.y;
     touchArea.y = touch_area_offset.y;
     touchArea.x = is_left ? touch_area_offset.x : screenWidth_ - touchArea.width - touch_area_offset.x;
-    // The box side: authored in pixels (the interface camera's measure of the knob mesh).
-    float side = box_size > 0 ? box_size : Mathf::Min(touchArea.width, touchArea.height);
-    Rect box = ResizeStickBounds(touchArea, side);
-    // Centred on the stick horizontally within its touch area; its centre at 0.6775 of the screen
-    // height from the top.
-    box.x = touchArea.x + touchArea.width * 0.5f - box.width * 0.5f;
-    box.y = screenHeight_ * 0.6775f - box.height * 0.5f;
+    Rect box;
+    if (!ResizeStickBounds(touchArea, box) || !AdjustStickBoundsToStickGUI(box, screenHeight_)) {
+        if (!boundsErrorLogged_)
+            Log::Error("AnalogStick " + GetGameObject().name +
+                       ": no orthographic interface camera, stick mesh or camera on the root of the stick to measure "
+                       "its touch box; the stick takes no touches");
+        boundsErrorLogged_ = true;
+        box = {};
+    }
     PlaceBounds(box, screenHeight_);
 }
 

@@ -18,6 +18,8 @@ namespace pw {
 
 class InputController;
 class GameObject;
+class Camera;
+class Renderer;
 
 struct SingleStick {
     Ref<Transform> stick;
@@ -75,7 +77,6 @@ public:
     bool started = false;
     bool setup_complete = false;
     Ref<GameObject> sceneControllerObj;         // the object "SceneController"
-    float box_size = 0;                         // box side in pixels when no interface camera measures it
 
     static void Reflect(TypeBuilder<AnalogStick>& t);
 
@@ -89,8 +90,12 @@ public:
     void PlusMinusUpdate(int id);
     void SavePlusMinusStatus();
     void SetBounds();
-    // The box for a touch area: its x and y, with a square side of `side` pixels.
-    Rect ResizeStickBounds(const Rect& area, float side) const;
+    // The box for a touch area: its x and y, with a side of three quarters of the stick mesh's
+    // drawn width through the first orthographic camera. False without that camera or mesh.
+    bool ResizeStickBounds(const Rect& area, Rect& out) const;
+    // Centres the box on the stick as the camera on the root of its hierarchy draws it (x), at
+    // 0.6775 of the screen height from the top (y). False without that camera.
+    bool AdjustStickBoundsToStickGUI(Rect& box, float screenHeight) const;
     static bool IsThumbInsideBounds(Vector2 touchPosition, const Rect& analogBounds, float screenHeight);
     void KeyboardMove(float x_in, float y_in);
     void ResetAllInput();
@@ -103,6 +108,9 @@ public:
 
 private:
     Routine SetupRoutine();
+    Renderer* StickRenderer() const;
+    Camera* InterfaceCamera() const;
+    bool boundsErrorLogged_ = false;
     void Report(float value);
     bool setupRunning_ = false;
     float screenWidth_ = 1920;

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+
 #include "engine/content/content_loader.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "game/controls/controls.h"
 #include "game/controls/controls_rig.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/game_test_app.h"
+#include "game/shell/resolution_controller.h"
 #include "support/test_app.h"
 
 namespace pw {
@@ -179,8 +187,60 @@ TEST(AnalogStick, TheShippedSticksLoadWithoutErrors) {
         ASSERT_NE(stick, nullptr);
         EXPECT_TRUE(stick->x_stick.stick);
         EXPECT_EQ(stick->plusMinusInfos.size(), 2u);
-        EXPECT_FLOAT_EQ(stick->box_size, 300);
+        EXPECT_TRUE(stick->y_stick.stick);
+        EXPECT_NE(s->GetGameObject().GetComponentInChildren<MeshRenderer>(true), nullptr);  // the drawn stick
     }
+}
+
+TEST(AnalogStick, TheTouchBoxLiesOnTheDrawnStickAtEachScreenShape) {
+    struct Case { int width, height, deviceClass; } cases[] = {{1920, 1080, 6}, {2400, 1080, 6}, {2048, 1536, 3}};
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(ResolutionController::ProfileIndexFor(c.width, c.height), c.deviceClass);
+        auto app = MakeGameApp(c.width, c.height);
+        app->Prefs().SetInt("device_settings", c.deviceClass);  // as the loader stores it
+        ASSERT_TRUE(app->LoadSceneNow("Airfield"));
+        auto* sc = app->FindObjectOfType<SceneController_game>();
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start0; }, 60, "start0"));
+        app->RunFor(0.3);  // the sticks measure their boxes 0.2 s after start0
+        InputController* ic = sc->inputController.Get();
+        ASSERT_NE(ic, nullptr);
+        Camera* gui = app->Find("Camera_gui")->GetComponent<Camera>();
+        ASSERT_NE(gui, nullptr);
+        const float w = float(c.width), h = float(c.height);
+        for (AnalogStick* stick : {ic->analogStick_left.Get(), ic->analogStick_right.Get()}) {
+            ASSERT_NE(stick, nullptr);
+            SCOPED_TRACE(stick->GetGameObject().name);
+            // The device tables were applied.
+            EXPECT_EQ(stick->touchArea.width, ic->device_touch_area[size_t(c.deviceClass)].width);
+            EXPECT_EQ(stick->GetTransform().LocalScale().x, ic->stick_positions[size_t(c.deviceClass)].stick_scale.x);
+            // The drawn base plate, in touch pixels (origin bottom-left).
+            Bounds plate = stick->GetGameObject().GetComponentInChildren<MeshRenderer>()->GetBounds();
+            Vector3 lo = gui->WorldToScreenPoint(plate.min()), hi = gui->WorldToScreenPoint(plate.max());
+            Vector2 drawnCentre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+            float drawnWidth = std::fabs(hi.x - lo.x);
+            EXPECT_GE(std::min(lo.x, hi.x), 0) << "the plate runs off the screen";
+            EXPECT_LE(std::max(lo.x, hi.x), w) << "the plate runs off the screen";
+            const Rect& box = stick->stickBounds;
+            EXPECT_NEAR(box.width, 0.75f * drawnWidth, 1.0f);
+            EXPECT_NEAR(box.height, box.width, 1e-3f);
+            EXPECT_NEAR(stick->stickCenter.x, drawnCentre.x, 1.0f);
+            EXPECT_NEAR(stick->stickCenter.y, drawnCentre.y, 1.0f);
+            EXPECT_TRUE(AnalogStick::IsThumbInsideBounds(drawnCentre, box, h));
+            EXPECT_FALSE(AnalogStick::IsThumbInsideBounds({drawnCentre.x + drawnWidth * 0.5f, drawnCentre.y}, box, h));
+        }
+        EXPECT_EQ(app->ErrorCount(), 0);
+    }
+}
+
+TEST(AnalogStick, WithoutAnInterfaceCameraTheStickSaysSoAndTakesNoTouches) {
+    TestApp app;
+    auto& s = app.Spawn<AnalogStick>("LoneStick");
+    s.SetBounds();
+    s.SetBounds();
+    EXPECT_EQ(app.LogCount("AnalogStick LoneStick: no orthographic interface camera"), 1);
+    EXPECT_FALSE(AnalogStick::IsThumbInsideBounds({0, 0}, s.stickBounds, 1080));
 }
 
 }  // namespace

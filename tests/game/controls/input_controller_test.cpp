@@ -254,8 +254,10 @@ TEST(InputController, TheShippedControllerLoadsWithoutErrors) {
     EXPECT_EQ(errors, 0);
     auto* ic = t->GetComponent<InputController>();
     ASSERT_NE(ic, nullptr);
-    EXPECT_EQ(ic->device_touch_area.size(), 3u);
-    EXPECT_EQ(ic->stick_positions.size(), 3u);
+    // One entry per device class of the loader's profiles (0 to 6).
+    EXPECT_EQ(ic->device_touch_area.size(), 7u);
+    EXPECT_EQ(ic->device_touch_area_offsets.size(), 7u);
+    EXPECT_EQ(ic->stick_positions.size(), 7u);
     EXPECT_TRUE(ic->accel);
 }
 
