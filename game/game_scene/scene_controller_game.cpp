@@ -352,6 +352,14 @@ Routine SceneController_game::FastRestartCR() {
     vehicle_ready = false;
     Log::Info("FastRestart() SceneController ---- step 1.4");
     StartCoroutine(VehicleSetup());
+    // VehicleSetup has loaded the template before its first wait: without one no vehicle will
+    // ever be ready, so the restart ends here instead of waiting behind the loading panel.
+    if (!res_vehicle_prefab) {
+        Log::Error("FastRestart() SceneController ---- no vehicle template \"Vehicles/" + VehicleResource() +
+                   "\": the restart ends without a vehicle");
+        fastRestart_yield = false;
+        co_return;
+    }
     while (!VehicleReadyForRestart()) co_await NextFrame();
     Log::Info("FastRestart() SceneController ---- step 1.8");
     Log::Info("FastRestart() SceneController ---- step 2");

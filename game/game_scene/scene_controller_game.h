@@ -10,7 +10,8 @@
 // index outside the table logs and uses row 0; a track index outside the per-track vehicle lists
 // skips the vehicle check; a briefing for a vehicle type without a description shows the mode
 // name with an empty description. A fast restart counts a helicopter that has registered as
-// ready; a second fast restart while one runs is ignored. Scenes started without a carrier use
+// ready; a second fast restart while one runs is ignored; a fast restart whose vehicle template
+// is missing ends at once with an error line. Scenes started without a carrier use
 // their debug carrier.
 //
 // The input controller is switched off from the first set-up until the countdown ends; the stored
