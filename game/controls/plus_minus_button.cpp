@@ -1,6 +1,9 @@
 #include "game/controls/plus_minus_button.h"
 
 #include "engine/core/app.h"
+#include "engine/input/input_system.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/controls/plus_minus_controller.h"
 
 namespace pw {
@@ -8,6 +11,9 @@ namespace pw {
 void PlusMinusButton::Reflect(TypeBuilder<PlusMinusButton>& t) {
     t.Field("thisController", &PlusMinusButton::thisController);
     t.Field("isPlus", &PlusMinusButton::isPlus);
+    t.Field("this_mesh", &PlusMinusButton::this_mesh);
+    t.Field("reg_mesh", &PlusMinusButton::reg_mesh);
+    t.Field("press_mesh", &PlusMinusButton::press_mesh);
     t.Field("update_time", &PlusMinusButton::update_time);
     t.Message("FingerBegin", &PlusMinusButton::FingerBegin);
     t.Message("FingerStatic", &PlusMinusButton::FingerStatic);
@@ -24,8 +30,15 @@ void PlusMinusButton::RepeatCheck() {
     }
 }
 
+void PlusMinusButton::ShowMesh(Mesh* mesh) {
+    if (!this_mesh || !mesh) return;
+    this_mesh->primitive.clear();  // the key's look is the mesh given, not a primitive by name
+    this_mesh->SetSharedMesh(mesh);
+}
+
 void PlusMinusButton::FingerBegin() {
     pressed = true;
+    ShowMesh(press_mesh.Get());
     RepeatCheck();
 }
 
@@ -33,7 +46,10 @@ void PlusMinusButton::FingerStatic() {
     if (pressed) RepeatCheck();
 }
 
-void PlusMinusButton::FingerEnd() { pressed = false; }
+void PlusMinusButton::FingerEnd() {
+    if (pressed) ShowMesh(reg_mesh.Get());
+    pressed = false;
+}
 
 void PlusMinusButton::OnPointerDown() {
     if (!mouseCheck) {
@@ -47,6 +63,19 @@ void PlusMinusButton::OnPointerDown() {
 void PlusMinusButton::OnPointerUp() {
     FingerEnd();
     mouseCheck = false;
+}
+
+bool PlusMinusButton::MouseHeldOverKey() {
+    InputSystem* in = GetApp().GetSystem<InputSystem>();
+    if (!in || !in->GetMouseButton(0)) return false;
+    if (!in->pointerPick) return true;
+    Vector3 m = in->MousePosition();
+    return in->pointerPick({m.x, m.y}) == &GetGameObject();
+}
+
+void PlusMinusButton::Update() {
+    // The mouse press that began on the key repeats while it is held there.
+    if (mouseCheck && pressed && MouseHeldOverKey()) RepeatCheck();
 }
 
 }  // namespace pw

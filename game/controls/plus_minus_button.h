@@ -10,11 +10,16 @@
 namespace pw {
 
 class PlusMinusController;
+class MeshFilter;
+class Mesh;
 
 class PlusMinusButton : public Behaviour {
 public:
     Ref<PlusMinusController> thisController;
     bool isPlus = true;
+    Ref<MeshFilter> this_mesh;     // the key's mesh holder
+    Ref<Mesh> reg_mesh;            // shown when released
+    Ref<Mesh> press_mesh;          // shown while pressed
     bool pressed = false;
     float update_time = 0.2f;      // repeat interval, scaled seconds
     float mod = 1;
@@ -23,6 +28,8 @@ public:
 
     static void Reflect(TypeBuilder<PlusMinusButton>& t);
     void Start() override;
+    // While the mouse that pressed the key is held over it: a repeat check each frame.
+    void Update() override;
     void FingerBegin();
     void FingerStatic();
     void FingerEnd();
@@ -31,6 +38,8 @@ public:
 
 private:
     void RepeatCheck();
+    void ShowMesh(Mesh* mesh);
+    bool MouseHeldOverKey();
 };
 
 }  // namespace pw

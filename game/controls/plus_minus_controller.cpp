@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/text_mesh.h"
 #include "game/controls/input_controller.h"
+#include "game/flight/flight_scene.h"
 
 namespace pw {
 
@@ -22,7 +23,6 @@ void PlusMinusController::Reflect(TypeBuilder<PlusMinusController>& t) {
     t.Field("actual_value", &PlusMinusController::actual_value);
     t.Field("modifier", &PlusMinusController::modifier);
     t.Field("max_value", &PlusMinusController::max_value);
-    t.Field("device", &PlusMinusController::device);
     t.Field("left_anchor", &PlusMinusController::left_anchor);
     t.Field("right_anchor", &PlusMinusController::right_anchor);
     t.Message("ButtonPress", &PlusMinusController::ButtonPress);
@@ -36,7 +36,16 @@ std::string PlusMinusController::DisplayText(float v, std::string* full) {
     return s.size() > 2 ? s.substr(0, 3) : s;
 }
 
+void PlusMinusController::ShowValue(float v) {
+    std::string full;
+    std::string shown = DisplayText(v, &full);
+    print_string = full;
+    if (disp_text) disp_text->text = shown;
+}
+
 void PlusMinusController::Setup(float actual, float mod, GameObject* obj) {
+    // The layout of the scene's device class, whatever the stepper was authored with.
+    if (IFlightScene* scene = FindFlightScene(GetApp())) device = scene->DeviceClass();
     float d = 0;
     if (!dist_from_remote.empty()) {
         // A device class past the table's end uses its last entry.
@@ -59,7 +68,7 @@ void PlusMinusController::Setup(float actual, float mod, GameObject* obj) {
     actual_value = actual;
     modifier = mod;
     control_obj = obj;
-    print_string = DisplayText(actual_value);
+    ShowValue(actual_value);
     isSetup_ = true;
 }
 
@@ -86,10 +95,7 @@ void PlusMinusController::ButtonPress(float val) {
     v = Mathf::Min(v, max_value);
     if (v < modifier / 2) v = 0;
     actual_value = v;
-    std::string full;
-    std::string shown = DisplayText(v, &full);
-    print_string = full;
-    (void)shown;  // shown on disp_text once 3D text exists
+    ShowValue(v);
     if (control_obj) control_obj->SendMessage("PlusMinusUpdate", id);
 }
 

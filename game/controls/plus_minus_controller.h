@@ -32,7 +32,7 @@ public:
     std::string print_string;
     Vector3 left_stick_pos;
     Vector3 right_stick_pos;
-    int device = 0;
+    int device = 0;                // the scene's device class, taken at Setup
     float tmp_val = 0;
     Ref<Transform> left_anchor;    // the HUD's left and right stick anchors
     Ref<Transform> right_anchor;
@@ -49,6 +49,8 @@ public:
     static std::string DisplayText(float v, std::string* full = nullptr);
 
 private:
+    // print_string = the value's text; disp_text shows its first 3 characters.
+    void ShowValue(float v);
     bool isSetup_ = false;
 };
 
