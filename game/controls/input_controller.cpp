@@ -61,7 +61,12 @@ void InputController::OnDestroy() {
         if (sys->inputController == this) sys->inputController = nullptr;
 }
 
-void InputController::Start() { SetupControl(); }
+void InputController::Start() {
+    // The scene switches this controller off during the start and lays the sticks out at start0;
+    // its Start then comes at the countdown's end, and laying them out again would restart the
+    // sticks' set-up just as the run begins.
+    if (!laidOut_) SetupControl();
+}
 
 int InputController::SanitizeRemoteMode(int stored) {
     if (stored >= 1 && stored <= 4) return stored;
@@ -82,6 +87,7 @@ void InputController::SetupLocks(bool rud, bool ail) {
 
 void InputController::SetupControl() {
     App& app = GetApp();
+    laidOut_ = true;
     if (!analogStick_left_obj)
         if (GameObject* g = app.Find("LeftStick")) {
             analogStick_left_obj = g;

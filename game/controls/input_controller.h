@@ -141,6 +141,7 @@ private:
 
     std::unique_ptr<GenericController> gamepad_;
     bool firing_ = false;
+    bool laidOut_ = false;   // SetupControl has run
 };
 
 }  // namespace pw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -230,6 +231,23 @@ TEST(AnalogStick, TheTouchBoxLiesOnTheDrawnStickAtEachScreenShape) {
             EXPECT_TRUE(AnalogStick::IsThumbInsideBounds(drawnCentre, box, h));
             EXPECT_FALSE(AnalogStick::IsThumbInsideBounds({drawnCentre.x + drawnWidth * 0.5f, drawnCentre.y}, box, h));
         }
+        // A finger on the drawn throttle stick (the left one in the default layout) pushed to the
+        // top of its box gives full thrust as soon as the run has started.
+        sc->ReleaseStartHold();
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, 600, "start2"));
+        app->RunFrames(2);
+        AnalogStick* throttle = ic->analogStick_left.Get();
+        ASSERT_FALSE(throttle->isMiddle);
+        Vector2 centre = throttle->stickCenter;
+        auto* input = app->GetSystem<InputSystem>();
+        input->BeginTouch(0, centre);
+        app->RunFrames(1);
+        input->MoveTouch(0, {centre.x, centre.y + throttle->stickBounds.height});
+        app->RunFrames(2);
+        EXPECT_FLOAT_EQ(ic->thrust_input, 1.0f);
+        input->EndTouch(0);
+        app->RunFrames(2);
+        EXPECT_FLOAT_EQ(ic->thrust_input, 1.0f);  // the throttle stick keeps its height
         EXPECT_EQ(app->ErrorCount(), 0);
     }
 }
