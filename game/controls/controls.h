@@ -3,7 +3,10 @@
 //
 // Guarantees: every control value is written only by InputController; a control_mode of 3 or 4
 // (a finished run) is never left because of the gamepad; stored layouts outside 1..4 and per-device
-// tables shorter than the device class fall back (default layout, last entry) with one error line.
+// tables shorter than the device class fall back (default layout, last entry) with one error line;
+// a stick's touch box is measured on its drawn base plate through the interface camera and centred
+// on the stick as drawn, at any screen shape (a stick without that camera or plate says so once and
+// takes no touches).
 // Does not: dispatch touches to 3D buttons (the touch dispatcher does), or store the settings
 // panel's choices (the settings panel does).
 #pragma once
