@@ -355,8 +355,8 @@ Routine SceneController_game::FastRestartCR() {
     // VehicleSetup has loaded the template before its first wait: without one no vehicle will
     // ever be ready, so the restart ends here instead of waiting behind the loading panel.
     if (!res_vehicle_prefab) {
-        Log::Error("FastRestart() SceneController ---- no vehicle template \"Vehicles/" + VehicleResource() +
-                   "\": the restart ends without a vehicle");
+        // VehicleSetup has logged the error line naming the template.
+        Log::Warning("FastRestart() SceneController ---- ended without a vehicle");
         fastRestart_yield = false;
         co_return;
     }

@@ -11,8 +11,8 @@
 // skips the vehicle check; a briefing for a vehicle type without a description shows the mode
 // name with an empty description. A fast restart counts a helicopter that has registered as
 // ready; a second fast restart while one runs is ignored; a fast restart whose vehicle template
-// is missing ends at once with an error line. Scenes started without a carrier use
-// their debug carrier.
+// is missing ends at once after the one error line that names it. Scenes started without a
+// carrier use their debug carrier.
 //
 // The input controller is switched off from the first set-up until the countdown ends; the stored
 // transmitter layout ("RemoteMode") is applied at start0.

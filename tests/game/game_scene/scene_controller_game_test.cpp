@@ -332,16 +332,19 @@ TEST(SceneController_game, FastRestartReplacesThePlaneKeepsTheFlagsAndIgnoresASe
     EXPECT_EQ(app->LogCount("ignored: a fast restart is already running"), 1);
 }
 
-TEST(SceneController_game, AFastRestartWhoseVehicleTemplateIsMissingEndsWithAnErrorLine) {
+TEST(SceneController_game, AFastRestartWhoseVehicleTemplateIsMissingEndsAfterOneErrorLine) {
     auto app = MakeGameApp();
     auto* sc = StartAirfield(*app);
     ASSERT_NE(sc, nullptr);
     app->RunFrames(2);
     sc->persis->tracks_vehicles.clear();  // no track list puts an allowed vehicle in its place
     sc->persis->vehicle_resource = "NoSuchPlane";
+    int errorsBefore = app->ErrorCount();
     sc->FastRestart();
     ASSERT_TRUE(app->RunUntilOrFail([&] { return !sc->fastRestart_yield; }, 10, "the end of the fast restart"));
-    EXPECT_EQ(app->LogCount("FastRestart() SceneController ---- no vehicle template \"Vehicles/NoSuchPlane\""), 1);
+    EXPECT_EQ(app->ErrorCount() - errorsBefore, 1);
+    EXPECT_EQ(app->LogCount("no vehicle template \"Vehicles/NoSuchPlane\""), 1);
+    EXPECT_EQ(app->LogCount("FastRestart() SceneController ---- ended without a vehicle"), 1);
     EXPECT_EQ(sc->FastRestartsDone(), 0);
     EXPECT_EQ(app->LogCount("FastRestart() SceneController --- THE END"), 0);
     // The next restart with a vehicle that exists runs through.
