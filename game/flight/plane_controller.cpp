@@ -1,6 +1,8 @@
 // PlaneController: fields, start-up and set-up, steppers and the small operations others call.
 #include "game/flight/plane_controller.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -229,6 +231,15 @@ void PlaneController::UpdatePlusMinusConnections() {
 void PlaneController::SavePlusMinusStatus() { PlusMinusStore::Save(GetApp(), plusMinusInfos); }
 
 void PlaneController::ResetKinematicTimer() { kinematicTime = Clock() + 3; }
+
+void PlaneController::SetRadioRange(float metres) {
+    if (!std::isfinite(metres) || std::fabs(metres) >= 2147483520.0f) {
+        Log::Error("PlaneController: radio range " + std::to_string(metres) + " is not a whole number of metres; keeping " +
+                   std::to_string(radio_range));
+        return;
+    }
+    radio_range = int(metres);
+}
 
 void PlaneController::SetCollidersToTrigger(bool val) {
     for (Ref<Collider>* c : {&main_coll, &wing_coll_left, &wing_coll_right, &tail_coll})

@@ -215,6 +215,9 @@ public:
     void UpdatePlusMinusConnections();
     void SavePlusMinusStatus();
     void ResetKinematicTimer();
+    // The scene's basic round range (metres) as the plane's range, truncated toward zero; a
+    // value that is not finite or does not fit an int keeps the template's range (error line).
+    void SetRadioRange(float metres);
     void ResetDamage() { life = maxLife; }
     void SetCollidersToTrigger(bool val);
     void PauseGame();

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/content/content_loader.h"
 #include "flight_rig.h"
+#include "game/controls/input_controller.h"
+#include "game/flight/plane_controller.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/game_test_app.h"
+#include "game/menu/scene_controller_menu.h"
 
 namespace pw {
 namespace {
 
-TEST(PlaneFlight, SetUpReportsTheVehicleReadyAndLogsItsLines) {
+TEST(PlaneController, SetUpReportsTheVehicleReadyAndLogsItsLines) {
     FlightRig rig;
     rig.Ready();
     EXPECT_TRUE(rig.scene->ready);
@@ -16,7 +25,7 @@ TEST(PlaneFlight, SetUpReportsTheVehicleReadyAndLogsItsLines) {
     EXPECT_FLOAT_EQ(rig.body->mass, 2);
 }
 
-TEST(PlaneFlight, ParkedWithZeroThrottleItStaysStill) {
+TEST(PlaneController, ParkedWithZeroThrottleItStaysStill) {
     FlightRig rig;
     rig.Controls(0);
     rig.app.RunFor(1.5);
@@ -27,7 +36,7 @@ TEST(PlaneFlight, ParkedWithZeroThrottleItStaysStill) {
     EXPECT_LT(rig.plane->actual_speed, 0.1f);
 }
 
-TEST(PlaneFlight, FullThrottleOnTheRunwayLiftsOffWithinItsLength) {
+TEST(PlaneController, FullThrottleOnTheRunwayLiftsOffWithinItsLength) {
     FlightRig rig;
     rig.Ready();
     Vector3 start = rig.Tr().Position();
@@ -41,7 +50,7 @@ TEST(PlaneFlight, FullThrottleOnTheRunwayLiftsOffWithinItsLength) {
 }
 
 // Change of heading, pitch and bank after a second of each control, from level flight.
-TEST(PlaneFlight, ControlsTurnItTheWayTheAxesSay) {
+TEST(PlaneController, ControlsTurnItTheWayTheAxesSay) {
     struct Case { const char* what; float turn, roll, elevator; bool pro; } cases[] = {
         {"elevator up pitches the nose down", 0, 0, 1, false},
         {"elevator down pitches the nose up", 0, 0, -1, false},
@@ -68,7 +77,7 @@ TEST(PlaneFlight, ControlsTurnItTheWayTheAxesSay) {
     }
 }
 
-TEST(PlaneFlight, AGlideToTheRunwayEndsWithTheLandingCounted) {
+TEST(PlaneController, AGlideToTheRunwayEndsWithTheLandingCounted) {
     FlightRig rig;
     rig.Airborne({0, 4, -300}, 12);
     rig.Controls(0);
@@ -86,14 +95,14 @@ TEST(PlaneFlight, AGlideToTheRunwayEndsWithTheLandingCounted) {
     EXPECT_EQ(rig.strip->landings, landings + 1);  // standing on it counts nothing more
 }
 
-TEST(PlaneFlight, ARunwayWithoutAStripStillMarksTheLanding) {
+TEST(PlaneController, ARunwayWithoutAStripStillMarksTheLanding) {
     FlightRig rig(false);
     rig.Controls(0);
     rig.app.RunUntilOrFail([&] { return rig.plane->landed; }, 60 * 10, "the landing");
     EXPECT_FALSE(rig.plane->airstrip);
 }
 
-TEST(PlaneFlight, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNoLanding) {
+TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNoLanding) {
     FlightRig rig;
     rig.Ready();
     rig.app.RunUntilOrFail([&] { return rig.plane->landed; }, 600, "landed at the start");
@@ -117,7 +126,7 @@ TEST(PlaneFlight, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNoLand
     EXPECT_EQ(rig.strip->landings, 1);
 }
 
-TEST(PlaneFlight, AFloatPlaneRunningOnWaterIsNoTakeOff) {
+TEST(PlaneController, AFloatPlaneRunningOnWaterIsNoTakeOff) {
     FlightRig rig;
     auto& f = rig.app.Spawn<MyFloater>("Float");
     rig.plane->canLandOnWater = true;
@@ -136,7 +145,7 @@ TEST(PlaneFlight, AFloatPlaneRunningOnWaterIsNoTakeOff) {
     EXPECT_FALSE(rig.plane->landed);
 }
 
-TEST(PlaneRadio, SignalFallsWithDistanceAndLossZeroesTheControls) {
+TEST(PlaneController, SignalFallsWithDistanceAndLossZeroesTheControls) {
     FlightRig rig;
     rig.scene->modifier = 1;
     rig.plane->radio_range = 500;
@@ -156,7 +165,7 @@ TEST(PlaneRadio, SignalFallsWithDistanceAndLossZeroesTheControls) {
     EXPECT_FLOAT_EQ(rig.plane->thrustInput, 0.7f);
 }
 
-TEST(PlaneRadio, LowSignalWarningShowsOncePerDip) {
+TEST(PlaneController, LowSignalWarningShowsOncePerDip) {
     FlightRig rig;
     rig.plane->radio_range = 100;
     rig.scene->modifier = 1;
@@ -173,7 +182,7 @@ TEST(PlaneRadio, LowSignalWarningShowsOncePerDip) {
     EXPECT_EQ(rig.scene->redMessages.back(), "WARNING : LOW SIGNAL");
 }
 
-TEST(PlaneSound, EnginePitchAndVolumeFollowTheThrottleAndPauseSilencesIt) {
+TEST(PlaneController, EnginePitchAndVolumeFollowTheThrottleAndPauseSilencesIt) {
     FlightRig rig;
     rig.Airborne({0, 60, 0}, 15);
     auto* src = rig.plane->GetComponent<AudioSource>();
@@ -189,7 +198,7 @@ TEST(PlaneSound, EnginePitchAndVolumeFollowTheThrottleAndPauseSilencesIt) {
     EXPECT_FALSE(src->Enabled());
 }
 
-TEST(PlaneSteppers, TrimStepperSetsTheElevatorCentreAndIsStoredPerVehicle) {
+TEST(PlaneController, TrimStepperSetsTheElevatorCentreAndIsStoredPerVehicle) {
     FlightRig rig;
     rig.plane->plusMinusInfos = {PlusMinusObj{"trim", "", 10, 0.05f, 0.25f, false}};
     auto& stepper = rig.app.Spawn<PlusMinusController>("TrimStepper");
@@ -210,7 +219,7 @@ TEST(PlaneSteppers, TrimStepperSetsTheElevatorCentreAndIsStoredPerVehicle) {
     EXPECT_NEAR(next.plane->elevatorCenterSetting, -0.1f, 1e-5f);
 }
 
-TEST(PlaneSafety, StraightUpWithThreeChannelsKeepsAFiniteRotation) {
+TEST(PlaneController, StraightUpWithThreeChannelsKeepsAFiniteRotation) {
     FlightRig rig;
     rig.Airborne({0, 60, 0}, 0);
     rig.Tr().SetRotation(Quaternion::Euler(-90, 0, 0));  // nose straight up: forward parallel to up
@@ -222,12 +231,161 @@ TEST(PlaneSafety, StraightUpWithThreeChannelsKeepsAFiniteRotation) {
     EXPECT_TRUE(std::isfinite(rig.Tr().Position().y));
 }
 
-TEST(PlaneSafety, GroundBrakeAtRestIsZeroNotNaN) {
+TEST(PlaneController, GroundBrakeAtRestIsZeroNotNaN) {
     FlightRig rig;
     rig.Ready();
     rig.app.RunFrames(10);
     EXPECT_TRUE(std::isfinite(rig.plane->brakeForce.x));
     EXPECT_TRUE(std::isfinite(rig.Tr().Position().x));
+}
+
+TEST(PlaneController, BankFactorIsOneLevelOrInvertedAndZeroAtAKnifeEdge) {
+    struct Case { float z, lift; } cases[] = {
+        {0, 1}, {360, 1}, {45, 0.5f}, {315, 0.5f}, {90, 0}, {270, 0}, {180, 1}, {135, 0.5f}, {225, 0.5f}};
+    for (auto c : cases) {
+        EXPECT_NEAR(PlaneLiftBankFactor(c.z), c.lift, 1e-5f) << c.z;
+        EXPECT_NEAR(PlaneDragBankFactor(c.z), c.lift + 0.2f, 1e-5f) << c.z;
+    }
+}
+
+TEST(PlaneController, BrakeBelowAThrustOfZeroPointTwoOnTheGround) {
+    struct Case { float thrust; bool ground; float brake; } cases[] = {
+        {0.19f, true, 0.6f}, {0.2f, true, 0}, {-1, true, 0.6f}, {0, false, 0}, {1, true, 0}};
+    for (auto c : cases) EXPECT_FLOAT_EQ(PlaneBrake(c.thrust, c.ground), c.brake) << c.thrust;
+}
+
+TEST(PlaneController, RadioSignalWithoutRangeIsLostNotADivisionByZero) {
+    struct Case { float modifier, range, distance, signal; } cases[] = {
+        {1, 50, 0, 1}, {1, 50, 25, 0.5f}, {1, 50, 50, 0}, {1, 50, 100, -1}, {2, 50, 50, 0.5f},
+        {0, 50, 10, 0}, {1, 0, 10, 0}, {-1, 50, 0, 0}, {0, 0, 0, 0}};
+    for (auto c : cases) {
+        float s = PlaneRadioSignal(c.modifier, c.range, c.distance);
+        EXPECT_TRUE(std::isfinite(s));
+        EXPECT_FLOAT_EQ(s, c.signal) << c.modifier << " " << c.range << " " << c.distance;
+    }
+}
+
+TEST(PlaneController, TheSceneRadioRangeIsTruncatedTowardZeroAndBadValuesKeepTheTemplates) {
+    TestApp app;
+    auto& plane = app.Spawn<PlaneController>("Plane");
+    struct Case { float metres; int range; int errors; } cases[] = {
+        {800.9f, 800, 0}, {0.4f, 0, 0}, {-3.7f, -3, 0}, {std::nanf(""), -3, 1},
+        {std::numeric_limits<float>::infinity(), -3, 1}, {1e12f, -3, 1}, {250, 250, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.metres);
+        int before = app.ErrorCount();
+        plane.SetRadioRange(c.metres);
+        EXPECT_EQ(plane.radio_range, c.range);
+        EXPECT_EQ(app.ErrorCount() - before, c.errors);
+    }
+}
+
+TEST(PlaneController, EngineSoundPitchFollowsTheThrottle) {
+    EXPECT_FLOAT_EQ(PlaneEnginePitch(0, 1.5f, false), 1.0f);
+    EXPECT_FLOAT_EQ(PlaneEnginePitch(1, 1.5f, false), 2.5f);
+    EXPECT_FLOAT_EQ(PlaneEnginePitch(1, 1.5f, true), 2.3f);
+}
+
+
+TEST(PlaneController, TheCubTemplateLoadsWithItsBodiesWheelsAndSteppers) {
+    TestApp app;
+    RegisterPhysics(app);
+    RegisterAudio(app);
+    RegisterControls(app);
+    RegisterFlight(app);
+    auto* loader = dynamic_cast<ContentLoader*>(app.GetSceneSource());
+    ASSERT_NE(loader, nullptr);
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(ContentDir() + "/Resources/Vehicles/Cub.json", text));
+    int before = app.ErrorCount();
+    GameObject* t = loader->LoadTemplateText(app, text, "Vehicles/Cub.json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(app.ErrorCount(), before);
+    Transform* body = t->GetTransform().Find("Body");
+    ASSERT_NE(body, nullptr);
+    auto* plane = body->GetGameObject().GetComponent<PlaneController>();
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->wheels.size(), 3u);
+    EXPECT_TRUE(plane->wheels[0]);
+    EXPECT_TRUE(plane->smoothedPlane);
+    EXPECT_TRUE(plane->tail_coll);
+    EXPECT_EQ(plane->plusMinusInfos.size(), 1u);
+    EXPECT_NE(body->GetGameObject().GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(t->GetTransform().Find("Visual")->GetGameObject().GetComponent<PlaneSmoother>(), nullptr);
+}
+
+
+// The Cub on the shipped Airfield, started through the menu and the loader as a player does,
+// released from the start hold and past the countdown, with the test writing the control values.
+struct AirfieldRun {
+    std::unique_ptr<TestApp> app = MakeGameApp();
+    SceneController_game* sc = nullptr;
+    PlaneController* plane = nullptr;
+    InputController* input = nullptr;
+    Vector3 start;
+
+    void Start() {
+        ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
+        app->RunFrames(2);
+        auto* menu = app->FindObjectOfType<SceneController_menu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->StartGame(GameChoice{0, 0, 0, 3, false}));  // Airfield, free flight, first track, Cub
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 600, "the game scene"));
+        app->RunFrames(1);
+        sc = app->FindObjectOfType<SceneController_game>();
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));
+        plane = app->FindObjectOfType<PlaneController>();
+        ASSERT_NE(plane, nullptr);
+        EXPECT_EQ(sc->GetInputController(), app->FindObjectOfType<InputController>());
+        sc->ReleaseStartHold();
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "the countdown"));
+        input = sc->GetInputController();
+        ASSERT_NE(input, nullptr);
+        input->control_mode = 5;  // the test writes the control values itself
+        start = plane->GetTransform().Position();
+    }
+};
+
+TEST(PlaneController, TheCubTakesOffFromTheAirfieldRunway) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    Transform& body = run.plane->GetTransform();
+    run.app->RunFor(1.0);
+    EXPECT_NEAR(body.Position().y, run.start.y, 0.3f) << "parked on the runway with the throttle closed";
+
+    run.input->thrust_input = 1;
+    run.input->elevator_input = -0.5f;  // the player pulls to rotate
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > run.start.y + 5; }, 60 * 60, "climbing 5 m"));
+    EXPECT_LT((body.Position() - run.start).Magnitude(), 300.0f) << "it left the ground within the runway";
+    EXPECT_FALSE(run.plane->grounded);
+}
+
+TEST(PlaneController, OnTheAirfieldTheSignalFallsWithDistanceFromTheTransmitter) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    Transform* radio = run.sc->actual_radio_holder.Get();
+    ASSERT_NE(radio, nullptr) << "the Airfield has a radio transmitter";
+    EXPECT_EQ(run.plane->radio_range, 800) << "the scene's basic round range reaches the plane";
+    run.app->RunFrames(2);
+    EXPECT_LT(run.sc->radio_signal, 1.0f);
+    EXPECT_GT(run.sc->radio_signal, 0.9f) << "the plane stands beside the pilot";
+    EXPECT_EQ(run.app->LogCount("WARNING : LOW SIGNAL"), 0);
+
+    // The parked plane stays where it is; the transmitter is carried away from it along x.
+    run.input->thrust_input = 0.1f;
+    struct Case { float metres, low, high; int warnings; } cases[] = {
+        {200, 0.7f, 0.8f, 0}, {500, 0.33f, 0.42f, 0}, {700, 0.08f, 0.17f, 1}, {750, 0.0f, 0.1f, 1},
+        {300, 0.58f, 0.67f, 1}, {900, -0.2f, 0.0f, 2}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.metres);
+        radio->SetPosition(run.plane->GetTransform().Position() + Vector3{c.metres, 0, 0});
+        run.app->RunFrames(2);
+        EXPECT_GT(run.sc->radio_signal, c.low);
+        EXPECT_LT(run.sc->radio_signal, c.high);
+        EXPECT_EQ(run.app->LogCount("WARNING : LOW SIGNAL"), c.warnings);
+    }
+    EXPECT_EQ(run.plane->thrustInput, 0) << "beyond the range the radio is lost";
 }
 
 }  // namespace
