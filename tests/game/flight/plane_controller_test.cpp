@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
 #include "game/menu/scene_controller_menu.h"
+#include "game/shell/persistance_controller.h"
 
 namespace pw {
 namespace {
@@ -309,14 +311,16 @@ TEST(PlaneController, TheCubTemplateLoadsWithItsBodiesWheelsAndSteppers) {
     EXPECT_TRUE(plane->wheels[0]);
     EXPECT_TRUE(plane->smoothedPlane);
     EXPECT_TRUE(plane->tail_coll);
-    EXPECT_EQ(plane->plusMinusInfos.size(), 1u);
+    ASSERT_EQ(plane->plusMinusInfos.size(), 1u);
+    EXPECT_FLOAT_EQ(plane->elevatorCenterSetting, -plane->plusMinusInfos[0].actual_value)
+        << "the authored trim and the trim stepper agree";
     EXPECT_NE(body->GetGameObject().GetComponent<Rigidbody>(), nullptr);
     EXPECT_NE(t->GetTransform().Find("Visual")->GetGameObject().GetComponent<PlaneSmoother>(), nullptr);
 }
 
 
 // The Cub on the shipped Airfield, started through the menu and the loader as a player does,
-// released from the start hold and past the countdown, with the test writing the control values.
+// (vehicle 3, the Cub, unless told), released from the start hold and past the countdown, with the test writing the control values.
 struct AirfieldRun {
     std::unique_ptr<TestApp> app = MakeGameApp();
     SceneController_game* sc = nullptr;
@@ -324,12 +328,12 @@ struct AirfieldRun {
     InputController* input = nullptr;
     Vector3 start;
 
-    void Start() {
+    void Start(int vehicle = 3) {
         ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
         app->RunFrames(2);
         auto* menu = app->FindObjectOfType<SceneController_menu>();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->StartGame(GameChoice{0, 0, 0, 3, false}));  // Airfield, free flight, first track, Cub
+        ASSERT_TRUE(menu->StartGame(GameChoice{0, 0, 0, vehicle, false}));  // Airfield, free flight, first track
         ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 600, "the game scene"));
         app->RunFrames(1);
         sc = app->FindObjectOfType<SceneController_game>();
@@ -386,6 +390,38 @@ TEST(PlaneController, OnTheAirfieldTheSignalFallsWithDistanceFromTheTransmitter)
         EXPECT_EQ(run.app->LogCount("WARNING : LOW SIGNAL"), c.warnings);
     }
     EXPECT_EQ(run.plane->thrustInput, 0) << "beyond the range the radio is lost";
+}
+
+// At full throttle with the sticks neutral: off the ground within the runway, then 20 s of steady
+// flight, never back near the ground, never steep, never slow.
+void HandsOffCruise(AirfieldRun& run) {
+    Transform& body = run.plane->GetTransform();
+    run.input->thrust_input = 1;  // the sticks stay neutral: only the template's trim flies it
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > run.start.y + 3; }, 60 * 30, "lifting off"));
+    EXPECT_LT((body.Position() - run.start).Magnitude(), 300.0f) << "it left the ground within the runway";
+    float lowest = 1e9f, steepest = 0, slowest = 1e9f;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        run.app->RunFrames(1);
+        lowest = std::min(lowest, body.Position().y - run.start.y);
+        steepest = std::max(steepest, std::fabs(std::asin(std::clamp(body.Forward().y, -1.0f, 1.0f))) * Mathf::Rad2Deg);
+        slowest = std::min(slowest, run.plane->actual_speed);
+    }
+    EXPECT_GT(lowest, 3.0f) << "it never came back to the ground";
+    EXPECT_LT(steepest, 25.0f) << "a cruise, not a loop or a dive";
+    EXPECT_GT(slowest, 15.0f) << "it never stalled";
+    EXPECT_FALSE(run.plane->grounded);
+    EXPECT_GT(run.sc->radio_signal, 0) << "still within the radio's range";
+}
+
+TEST(PlaneController, TheShippedTrainersLiftOffAndCruiseHandsOffAtFullThrottle) {
+    struct Case { int vehicle; const char* name; } cases[] = {{3, "Cub"}, {0, "Trainer"}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        AirfieldRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Start(c.vehicle));
+        EXPECT_EQ(run.app->FindObjectOfType<PersistanceController>()->vehicle_resource, c.name);
+        HandsOffCruise(run);
+    }
 }
 
 }  // namespace
