@@ -424,5 +424,59 @@ TEST(PlaneController, TheShippedTrainersLiftOffAndCruiseHandsOffAtFullThrottle) 
     }
 }
 
+TEST(PlaneController, VtolDroneDamageAndHubFieldsAreReflectedWithTheirDefaults) {
+    TestApp app;
+    RegisterFlight(app);
+    auto& plane = app.Spawn<PlaneController>("Plane");
+    ExpectReflectedDefaults(plane, {
+        {"vtol_vertEngines_multipliers_pitch", 2}, {"vtol_vertEngines_multipliers_bank", 2},
+        {"vtol_vertEngines_multipliers_turn", 2}, {"vtolUseUpTrhustVector", false},
+        {"vtolUseLeftTrhustVector", false}, {"vtolUseRightTrhustVector", false}, {"vtolCenter", Json::array({0, 0, 0})},
+        {"vtolEnginesRotVector", Json::array({0, 0, 0})}, {"vtol_propsColliders", Json::array()},
+        {"droneStatusLights", Json::array()}, {"droneGroundCheckHeight", 2}, {"droneHeightCheckMask", 0},
+        {"droneAgility", 5}, {"droneAutoThrottleLerp", 15}, {"droneSafeModeInputMod", 0.5},
+        {"droneSafeZoneRadius", 40}, {"droneMaxHeight", 180}, {"droneSafeHeight", 0.5},
+        {"droneBegVelVertClamp", Json::array({6, 6})}, {"droneBegRotLimits", Json::array({-42.5, 42.5})},
+        {"droneMedVelVertClamp", Json::array({8, 8})}, {"droneMedRotLimits", Json::array({-45, 45})},
+        {"droneProChinaVelVertClamp", Json::array({10, 10})}, {"droneProChinaRotLimits", Json::array({-47.5, 47.5})},
+        {"droneHeightTolerance", 4}, {"droneAscendThrottleMod", 2}, {"droneDescendThrottleMod", 0.95},
+        {"droneHeightReachDamp", 0.9}, {"droneProModeAgility", 200}, {"noLimits", Json::array({-180, 180})},
+        {"droneProMode", false}, {"droneIntermediateMode", false}});
+    EXPECT_FALSE(plane.water_crash);
+    EXPECT_FALSE(plane.multiplayer_dead);
+    EXPECT_FALSE(plane.flightDamage_on);
+    EXPECT_TRUE(plane.tmp_msg.empty());
+    EXPECT_FALSE(plane.droneGoHome);
+    EXPECT_EQ(plane.droneGoHomeStatus, 0);
+    EXPECT_EQ(plane.droneThrottle, 0);
+    EXPECT_FALSE(plane.droneStartPosReg);
+    EXPECT_FALSE(plane.vtol_rot_recorder);
+    for (const char* ref : {"sceneController", "vehicle_setup_controller"})
+        EXPECT_NE(plane.Type()->FindField(ref), nullptr) << ref;
+}
+
+TEST(PlaneController, KeepsTheSceneHubItFoundAndLooksAgainOnlyWhenItIsGone) {
+    FlightRig rig;
+    rig.plane->radio_range = 500;
+    rig.scene->modifier = 1;
+    rig.scene->radioHolder->SetPosition({0, 0.6f, -900});  // beside the plane
+    rig.Ready();
+    EXPECT_EQ(rig.plane->sceneController.Get(), rig.scene);
+    // Hidden, the hub is out of reach of a look-up by name or type, but still the plane's hub.
+    rig.scene->GetGameObject().SetActive(false);
+    rig.scene->signal = -5;
+    rig.app.RunFrames(2);
+    EXPECT_GT(rig.scene->signal, 0) << "the plane still writes its signal to the hub it found";
+
+    rig.app.DestroyImmediate(&rig.scene->GetGameObject());
+    GameObject& hub = rig.app.CreateObject("SceneController");
+    auto& next = hub.AddComponent<TestFlightScene>();
+    next.modifier = 1;
+    next.signal = -5;
+    rig.app.RunFrames(2);
+    EXPECT_EQ(rig.plane->sceneController.Get(), &next);
+    EXPECT_GT(next.signal, 0) << "a new hub is found once the old one is gone";
+}
+
 }  // namespace
 }  // namespace pw
