@@ -478,5 +478,32 @@ TEST(PlaneController, KeepsTheSceneHubItFoundAndLooksAgainOnlyWhenItIsGone) {
     EXPECT_GT(next.signal, 0) << "a new hub is found once the old one is gone";
 }
 
+TEST(PlaneController, TakeOffAndClimbAgreeAt50And100Hz) {
+    struct Result { float takeOffRun, height, distance, speed; };
+    auto fly = [](float dt) {
+        FlightRig rig;
+        rig.app.GetTime().fixedDeltaTime = dt;
+        rig.Ready();
+        Vector3 start = rig.Tr().Position();
+        rig.Controls(1);
+        Result r{};
+        EXPECT_TRUE(rig.app.RunUntilOrFail([&] { return rig.Tr().Position().y > start.y + 1; }, 60 * 60, "lifting off"));
+        r.takeOffRun = rig.Tr().Position().z - start.z;
+        rig.app.RunFor(6.0);
+        r.height = rig.Tr().Position().y - start.y;
+        r.distance = rig.Tr().Position().z - start.z;
+        r.speed = rig.plane->actual_speed;
+        EXPECT_FALSE(rig.plane->grounded);
+        return r;
+    };
+    Result a = fly(0.02f), b = fly(0.01f);
+    EXPECT_GT(a.takeOffRun, 5.0f);
+    EXPECT_GT(a.height, 10.0f) << "it climbs after lifting off";
+    EXPECT_NEAR(a.takeOffRun, b.takeOffRun, 0.15f * a.takeOffRun);
+    EXPECT_NEAR(a.height, b.height, 0.2f * a.height);
+    EXPECT_NEAR(a.distance, b.distance, 0.1f * a.distance);
+    EXPECT_NEAR(a.speed, b.speed, 0.1f * a.speed);
+}
+
 }  // namespace
 }  // namespace pw
