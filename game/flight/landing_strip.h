@@ -25,19 +25,4 @@ public:
     void TakeOff() { ++takeOffs; }
 };
 
-// MyFloater (stand-in): one float of a float plane; `floating` while it is in water. Buoyancy comes
-// with the water handling.
-class MyFloater : public Behaviour {
-public:
-    bool floating = false;
-    bool onWaterRunway = false;
-    Ref<LandingStrip> runwayInfo;
-
-    static void Reflect(TypeBuilder<MyFloater>& t) {
-        t.Field("floating", &MyFloater::floating);
-        t.Field("onWaterRunway", &MyFloater::onWaterRunway);
-        t.Field("runwayInfo", &MyFloater::runwayInfo);
-    }
-};
-
 }  // namespace pw

@@ -1,6 +1,8 @@
 // PlaneController: fields, start-up and set-up, steppers and the small operations others call.
 #include "game/flight/plane_controller.h"
 
+#include <cmath>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -86,6 +88,38 @@ void PlaneController::Reflect(TypeBuilder<PlaneController>& t) {
     t.Field("droneProMode", &P::droneProMode);
     t.Field("droneIntermediateMode", &P::droneIntermediateMode);
     t.Field("land_time_check", &P::land_time_check);
+    t.Field("sceneController", &P::sceneController);
+    t.Field("vehicle_setup_controller", &P::vehicle_setup_controller);
+    t.Field("vtol_propsColliders", &P::vtol_propsColliders);
+    t.Field("vtolEnginesRotVector", &P::vtolEnginesRotVector);
+    t.Field("vtolCenter", &P::vtolCenter);
+    t.Field("vtol_vertEngines_multipliers_pitch", &P::vtol_vertEngines_multipliers_pitch);
+    t.Field("vtol_vertEngines_multipliers_bank", &P::vtol_vertEngines_multipliers_bank);
+    t.Field("vtol_vertEngines_multipliers_turn", &P::vtol_vertEngines_multipliers_turn);
+    t.Field("vtolUseUpTrhustVector", &P::vtolUseUpTrhustVector);
+    t.Field("vtolUseLeftTrhustVector", &P::vtolUseLeftTrhustVector);
+    t.Field("vtolUseRightTrhustVector", &P::vtolUseRightTrhustVector);
+    t.Field("droneStatusLights", &P::droneStatusLights);
+    t.Field("droneGroundCheckHeight", &P::droneGroundCheckHeight);
+    t.Field("droneHeightCheckMask", &P::droneHeightCheckMask);
+    t.Field("droneAgility", &P::droneAgility);
+    t.Field("droneAutoThrottleLerp", &P::droneAutoThrottleLerp);
+    t.Field("droneSafeModeInputMod", &P::droneSafeModeInputMod);
+    t.Field("droneSafeZoneRadius", &P::droneSafeZoneRadius);
+    t.Field("droneMaxHeight", &P::droneMaxHeight);
+    t.Field("droneSafeHeight", &P::droneSafeHeight);
+    t.Field("droneBegVelVertClamp", &P::droneBegVelVertClamp);
+    t.Field("droneBegRotLimits", &P::droneBegRotLimits);
+    t.Field("droneMedVelVertClamp", &P::droneMedVelVertClamp);
+    t.Field("droneMedRotLimits", &P::droneMedRotLimits);
+    t.Field("droneProChinaVelVertClamp", &P::droneProChinaVelVertClamp);
+    t.Field("droneProChinaRotLimits", &P::droneProChinaRotLimits);
+    t.Field("droneHeightTolerance", &P::droneHeightTolerance);
+    t.Field("droneAscendThrottleMod", &P::droneAscendThrottleMod);
+    t.Field("droneDescendThrottleMod", &P::droneDescendThrottleMod);
+    t.Field("droneHeightReachDamp", &P::droneHeightReachDamp);
+    t.Field("droneProModeAgility", &P::droneProModeAgility);
+    t.Field("noLimits", &P::noLimits);
     t.Field("weapon_layer", &P::weapon_layer);
     t.Message("PlusMinusUpdate", &P::PlusMinusUpdate);
     t.Message("PauseGame", &P::PauseGame);
@@ -113,7 +147,22 @@ PlaneController* PlaneController::Instance() {
     return sys ? sys->plane : nullptr;
 }
 
-IFlightScene* PlaneController::Scene() const { return FindFlightScene(GetApp()); }
+IFlightScene* PlaneController::Scene() {
+    // The hub found before serves while it lives; a hub set by the scene data is taken as it is.
+    if (sceneController) {
+        if (!scene_ || sceneCached_ != sceneController.Get()) {
+            scene_ = dynamic_cast<IFlightScene*>(sceneController.Get());
+            sceneCached_ = sceneController.Get();
+        }
+        if (scene_) return scene_;
+    }
+    // None yet, or the old one is gone: look again (each call until a scene has one).
+    scene_ = FindFlightScene(GetApp());
+    sceneController = dynamic_cast<Behaviour*>(scene_);
+    sceneCached_ = sceneController.Get();
+    if (!sceneController) scene_ = nullptr;
+    return scene_;
+}
 
 float PlaneController::Clock() const { return float(GetApp().GetTime().time); }
 
@@ -152,9 +201,8 @@ Routine PlaneController::SceneStart() {
             w->sidewaysFriction.stiffness = 10;
         }
     play = true;
-    App& app = GetApp();
-    co_await Until([&app] {
-        IFlightScene* s = FindFlightScene(app);
+    co_await Until([this] {
+        IFlightScene* s = Scene();
         return s && s->Start1();
     });
     kinematicTime = Clock() + 3;
@@ -229,6 +277,15 @@ void PlaneController::UpdatePlusMinusConnections() {
 void PlaneController::SavePlusMinusStatus() { PlusMinusStore::Save(GetApp(), plusMinusInfos); }
 
 void PlaneController::ResetKinematicTimer() { kinematicTime = Clock() + 3; }
+
+void PlaneController::SetRadioRange(float metres) {
+    if (!std::isfinite(metres) || std::fabs(metres) >= 2147483520.0f) {
+        Log::Error("PlaneController: radio range " + std::to_string(metres) + " is not a whole number of metres; keeping " +
+                   std::to_string(radio_range));
+        return;
+    }
+    radio_range = int(metres);
+}
 
 void PlaneController::SetCollidersToTrigger(bool val) {
     for (Ref<Collider>* c : {&main_coll, &wing_coll_left, &wing_coll_right, &tail_coll})

@@ -12,11 +12,13 @@
 // ground lock), plane_landing.cpp (late step, landing and take-off, radio).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
+#include "engine/physics/physics_types.h"
 #include "engine/reflect/type_registry.h"
 #include "game/controls/plus_minus_obj.h"
 
@@ -124,10 +126,13 @@ public:
     bool grounded = false, onRunway = false;
     bool landed = false;
     bool engine_on = true;
+    // The scene hub (the SceneController_game), found once at set-up and again only when it is gone.
+    Ref<Behaviour> sceneController;
     Ref<GameObject> water_splash;
     Ref<LandingStrip> airstrip;
     Ref<Rigidbody> this_rigidbody;
     Ref<Transform> this_transform;
+    float steerVelo = 0;
     float brake = 0;
     float start_audio_max_pitch = 0, start_engineForce = 0;
     float actual_rot = 0;
@@ -141,16 +146,60 @@ public:
     bool watered = false, prev_watered = false, onWaterRunway = false;
     Vector3 velo, flatVelo, brakeForce;
     Vector3 angDragDirection, angDragForces;
+    Vector3 stored_drag;
     Vector3 stored_stab_drag;
     float forwardVelo = 0, sqrVelo = 0;
     Vector3 dragDirection, dragAndBrake, dragForces, stabilizationForces, thrustVector;
+    Vector3 end_vtol_rot;                      // engine tilt angles
+    bool vtol_rot_recorder = false;            // the first tilt has been recorded
     std::vector<Ref<Collider>> vtol_colliders;
+    std::vector<Ref<Transform>> vtol_propsColliders;
+    Vector3 vtolEnginesRotVector;              // tilt axis
+    Vector3 vtolCenter;                        // thrust point, body axes
     bool lerpToDrag = false;
     Vector3 actualTorque_vector;
-    float vtolMultiplier = 0;
+    float vtol_vertEngines_multipliers_pitch = 2, vtol_vertEngines_multipliers_bank = 2;
+    float vtol_vertEngines_multipliers_turn = 2;
+    float vtolMultiplier = 0;                  // hover share 0..1
+    bool vtolUseUpTrhustVector = false, vtolUseLeftTrhustVector = false;
+    bool vtolUseRightTrhustVector = false;     // thrust along the engine's right axis
     bool debugRays = false;
-    bool droneGoHome = false;                  // the drone is returning home (drone model)
+    // ---- the drone model ----
+    std::vector<Ref<GameObject>> droneStatusLights;   // light i is active exactly in flight mode i
+    float droneGroundCheckHeight = 2;                 // metres below the drone
+    LayerMask droneHeightCheckMask = LayerMask::None();
+    bool droneGoHome = false;                         // return-home active
+    int droneGoHomeStatus = 0;                        // 0 climbing, 1 flying home, 2 descending
+    int droneGoHomeSavedMode = 0;
     bool droneProMode = false, droneIntermediateMode = false;
+    float droneAgility = 5;                           // per second
+    float droneAutoThrottleLerp = 15;                 // per second
+    float droneSafeModeInputMod = 0.5f;
+    float droneSafeZoneRadius = 40;                   // metres
+    float droneMaxHeight = 180;                       // metres above home
+    float droneSafeHeight = 0.5f;                     // share of droneMaxHeight
+    Vector2 droneBegVelVertClamp{6, 6};               // (down, up), m/s
+    Vector2 droneBegRotLimits{-42.5f, 42.5f};         // degrees
+    Vector2 droneMedVelVertClamp{8, 8};
+    Vector2 droneMedRotLimits{-45, 45};
+    Vector2 droneProChinaVelVertClamp{10, 10};
+    Vector2 droneProChinaRotLimits{-47.5f, 47.5f};
+    float droneHeightTolerance = 4;                   // metres
+    float droneAscendThrottleMod = 2;
+    float droneDescendThrottleMod = 0.95f;
+    float droneHeightReachDamp = 0.9f;
+    float droneProModeAgility = 200;
+    float droneThrottle = 0;
+    Vector3 droneStartPosition;
+    float droneSpeed = 0, droneAngSpeed = 0;
+    float nThrottle = 0;                              // hover throttle
+    float wThrottle = 0;                              // wanted throttle
+    float vDir = 0, vLim = 0;
+    float wantedHeight = 0, posY = 0;
+    bool droneStartPosReg = false;
+    Vector2 noLimits{-180, 180};                      // yaw limits
+    Vector3 wantedForward, droneVelocity, droneFwd, droneUp, droneThrustForce, worldUp, camPos, fwd, right, wantedUp;
+    Quaternion invRotation, worldRot, wantedRot, clRot;
     bool rigid_lock = false;
     float v_input = 0;
     bool throttleLock = false;
@@ -164,7 +213,15 @@ public:
     float turb_val_change_timer = 0;
     Vector3 turbolence_values;
     float min_turb_speed = 0;
+    // ---- damage ----
+    Collision lastCollision;                   // the last contact turned into damage
+    bool water_crash = false;
+    std::string tmp_msg;                       // the last network text sent
+    bool multiplayer_dead = false;
+    bool flightDamage_on = false;              // engine power and pitch at 70 %
     bool deton_check = false;
+    // The vehicle settings panel (SettingsVehicleController), found at set-up once it exists.
+    Ref<Behaviour> vehicle_setup_controller;
     bool v_setup_ready = false;
     bool to_s_r = false;
     bool safe_area = false;
@@ -215,6 +272,9 @@ public:
     void UpdatePlusMinusConnections();
     void SavePlusMinusStatus();
     void ResetKinematicTimer();
+    // The scene's basic round range (metres) as the plane's range, truncated toward zero; a
+    // value that is not finite or does not fit an int keeps the template's range (error line).
+    void SetRadioRange(float metres);
     void ResetDamage() { life = maxLife; }
     void SetCollidersToTrigger(bool val);
     void PauseGame();
@@ -224,7 +284,8 @@ public:
     void DeactivateSmoother();
     void ActivateSmoother();
 
-    IFlightScene* Scene() const;
+    // The scene hub: resolved once and kept while sceneController lives.
+    IFlightScene* Scene();
     int LowSignalWarnings() const { return lowSignalWarnings_; }
 
 private:
@@ -234,6 +295,8 @@ private:
     Routine ActivateSmootherRoutine();
     float Clock() const;
     int lowSignalWarnings_ = 0;
+    IFlightScene* scene_ = nullptr;          // sceneController as the hub's interface
+    const Behaviour* sceneCached_ = nullptr; // the component scene_ was taken from
 };
 
 }  // namespace pw

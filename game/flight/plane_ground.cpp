@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "game/flight/landing_strip.h"
+#include "game/flight/my_floater.h"
 #include "game/flight/plane_controller.h"
 #include "game/flight/plane_smoother.h"
 

@@ -8,6 +8,7 @@ namespace pw {
 void PlaneSmoother::Reflect(TypeBuilder<PlaneSmoother>& t) {
     t.Field("target", &PlaneSmoother::target);
     t.Field("damping", &PlaneSmoother::damping);
+    t.Field("plane", &PlaneSmoother::plane);
     t.Message("LandedReload", &PlaneSmoother::LandedReload);
 }
 

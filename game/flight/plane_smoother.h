@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/reflect/type_registry.h"
+#include "game/flight/plane_parts.h"
 
 namespace pw {
 
@@ -21,6 +22,7 @@ public:
     bool prev_water = false;
     int landedReloads = 0;        // LandedReload calls (weapons reload there)
     int trailStarts = 0;
+    PlaneParts plane;             // the plane's controller and its moving parts (template)
 
     static void Reflect(TypeBuilder<PlaneSmoother>& t);
     void LateUpdate() override;

@@ -1,4 +1,5 @@
 #include "game/flight/flight.h"
+#include "game/flight/plane_setup.h"
 
 namespace pw {
 
@@ -7,6 +8,7 @@ void RegisterFlight(App& app) {
     app.AddSystem(std::make_unique<FlightSystem>());
     app.Types().Register<PlaneController>("PlaneController");
     app.Types().Register<PlaneSmoother>("PlaneSmoother");
+    app.Types().Register<PlaneSetup>("PlaneSetup");
     app.Types().Register<LandingStrip>("LandingStrip");
     app.Types().Register<MyFloater>("MyFloater");
 }

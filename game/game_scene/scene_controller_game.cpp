@@ -253,6 +253,8 @@ Routine SceneController_game::VehicleSetup() {
         if (!list.empty() && list[0] && v_instantiated) v_instantiated->GetTransform().SetPosition(list[0]->Position());
     } else if (v_type == 1) {
         if (planeWaterCapable_) Log::Info("SceneController_game Asking for water airstrip");
+        if (radioInfo.hasBasicRoundRange)
+            if (auto* plane = dynamic_cast<PlaneController*>(planeScript.Get())) plane->SetRadioRange(radioInfo.radio_range);
         Drone_SetFlightMode(drone_flightMode);
     }
     DebugLog("SceneController    VehicleSetup()    --- end -----");

@@ -6,6 +6,7 @@
 #include "engine/render/render_system.h"
 #include "engine/services/services_system.h"
 #include "game/common/ui_text.h"
+#include "game/controls/controls.h"
 #include "game/services/analytics_controller.h"
 
 namespace pw {
@@ -33,8 +34,9 @@ void AppSetup::SubmitAnalytics(int64_t playTime) {
 void AppSetup::Awake() {
     App& app = GetApp();
     startTime_ = app.GetTime().time;
-    // The gamepad probe: a pad is in use when the platform reports a connected one.
-    usingGamepad_ = false;
+    // The gamepad probe: a pad is in use from boot on when a connected one has a known profile.
+    usingGamepad_ = GamepadHelper::GetGamepad(app) != nullptr;
+    if (auto* controls = app.GetSystem<ControlsSystem>()) controls->usingGamepad = usingGamepad_;
     AnalyticsController::SendEvent(app, "appStarted", {}, false);
     app.DontDestroyOnLoad(GetTransform().Root().GetGameObject());
 }

@@ -1,5 +1,6 @@
 // The two boot objects of the boot scene, kept until the application quits.
-// AppSetup records the start time (scaled game clock), animates the "Loading." text, sends
+// AppSetup records the start time (scaled game clock), probes for a gamepad into the shared
+// usingGamepad flag of the controls, animates the "Loading." text, sends
 // "appStarted", raises isDone once start-up is done (at the latest 10 s after it was created), and
 // at quit sends "appEnded" with the play time in milliseconds as a 64-bit number.
 // AppController keeps the screen awake and loads "NeutralScene" once AppSetup is done.

@@ -85,6 +85,13 @@ void MainGameSetup::LoadUnlocks() {
         for (auto& mode : sc.gameModes) {
             mode.unlock_level_save_name = UnlockKey(sc.title, mode.title);
             mode.actual_unlock_level = prefs.GetInt(mode.unlock_level_save_name, 0);
+            if (mode.actual_unlock_level < 0) {
+                // The modes only ever store a count of tracks: a negative one is damage; read it as 0
+                // so that the tracks open from the start stay open.
+                Log::Error("MainGameSetup: stored unlock level " + std::to_string(mode.actual_unlock_level) + " under \"" +
+                           mode.unlock_level_save_name + "\" is negative; reading it as 0");
+                mode.actual_unlock_level = 0;
+            }
             for (auto& tr : mode.tracks) tr.locked = mode.actual_unlock_level < tr.unlock_level;
         }
 }

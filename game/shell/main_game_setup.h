@@ -3,6 +3,7 @@
 // rules. At start it derives the score boards, the locked state of every track (the stored
 // level-unlock key "<scenario>_<mode>_unlock" against each track's unlock_level) and the `off`
 // flags of the device class's rules.
+// A negative stored unlock level reads as 0 (error line): tracks with unlock_level 0 stay open.
 //
 // Bad stored data never indexes out of range: a device class without a rule list applies no rules
 // (error line), and a rule whose id points outside its list is skipped (error line).

@@ -1,6 +1,5 @@
-// Scene housekeeping: MemoryCleaner (drops combined meshes before a scene change), PreAllocator
-// (grows the heap once at scene start), PlayerPrefsWiper (wipes the preference store once per
-// installation of a build that carries it).
+// MemoryCleaner: the loader's clean-up before a scene change (drops combined meshes), and the
+// membership tests of its name, layer and tag lists.
 #pragma once
 
 #include <string>
@@ -33,24 +32,6 @@ public:
     bool CheckName(const std::string& nm) const;
     bool CheckLayer(int ly) const;
     bool CheckTag(const std::string& tg) const;
-};
-
-class PreAllocator final : public Behaviour {
-public:
-    int wanted_mb = 1;
-    static void Reflect(TypeBuilder<PreAllocator>& t) { t.Field("wanted_mb", &PreAllocator::wanted_mb); }
-    void Start() override;
-};
-
-class PlayerPrefsWiper final : public Behaviour {
-public:
-    std::string saveName;
-    bool clearPrefs = false;
-    static void Reflect(TypeBuilder<PlayerPrefsWiper>& t) {
-        t.Field("saveName", &PlayerPrefsWiper::saveName);
-        t.Field("clearPrefs", &PlayerPrefsWiper::clearPrefs);
-    }
-    void Awake() override;
 };
 
 }  // namespace pw

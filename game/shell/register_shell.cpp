@@ -4,13 +4,18 @@
 #include "game/shell/android_quit.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/build_number_text.h"
+#include "game/shell/go_to_scene.h"
 #include "game/shell/main_game_setup.h"
 #include "game/shell/memory_cleaner.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/neutral_scene0.h"
 #include "game/shell/persistance_controller.h"
+#include "game/shell/player_prefs_wiper.h"
+#include "game/shell/pre_allocator.h"
 #include "game/shell/resolution_controller.h"
-#include "game/shell/scene_switches.h"
+#include "game/shell/restart_scene.h"
+#include "game/shell/simple_dont_destroy_on_load.h"
+#include "game/shell/switch_graphic_mode.h"
 
 namespace pw {
 

@@ -3,7 +3,12 @@
 // body, all on the real loop and physics.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -45,6 +50,27 @@ public:
     void SetPlayerInfo(float, float l, float, float) override { life = l; }
     void ShowRedMessage(const std::string& text, float) override { redMessages.push_back(text); }
 };
+
+// A reflected field of a component as JSON (null when the type has no such field).
+inline Json ReflectedField(Component& c, std::string_view name) {
+    const TypeInfo* type = c.Type();
+    const FieldInfo* f = type ? type->FindField(name) : nullptr;
+    if (!f) return nullptr;
+    return f->ops->ToJson(f->address(type->self(&c)));
+}
+
+// Each name must be a reflected field of the component with the given default.
+inline void ExpectReflectedDefaults(Component& c, std::initializer_list<std::pair<const char*, Json>> rows) {
+    for (const auto& [name, value] : rows) {
+        SCOPED_TRACE(name);
+        Json j = ReflectedField(c, name);
+        ASSERT_FALSE(j.is_null()) << "not a reflected field";
+        if (value.is_number() && j.is_number()) EXPECT_NEAR(j.get<double>(), value.get<double>(), 1e-6);
+        else if (value.is_array() && j.is_array() && value.size() == j.size())
+            for (size_t i = 0; i < j.size(); ++i) EXPECT_NEAR(j[i].get<double>(), value[i].get<double>(), 1e-6) << i;
+        else EXPECT_EQ(j, value);
+    }
+}
 
 struct FlightRig {
     TestApp app;

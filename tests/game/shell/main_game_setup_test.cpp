@@ -72,6 +72,22 @@ TEST(MainGameSetup, TracksUnlockFromTheStoredLevel) {
     EXPECT_TRUE(f.g->advanced_scenarios[1].gameModes[0].tracks[0].locked == false);
 }
 
+TEST(MainGameSetup, ANegativeStoredUnlockLevelReadsAsZero) {
+    struct Case { int stored, level, errors; bool t0, t1; } cases[] = {
+        {-1, 0, 1, false, true}, {-2147483647 - 1, 0, 1, false, true}, {0, 0, 0, false, true}, {1, 1, 0, false, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        Fixture f;
+        f.app->Prefs().SetInt("A_B_unlock", c.stored);
+        f.g->Derive();
+        auto& mode = f.g->advanced_scenarios[0].gameModes[0];
+        EXPECT_EQ(mode.actual_unlock_level, c.level);
+        EXPECT_EQ(mode.tracks[0].locked, c.t0) << "a track with unlock_level 0 is always open";
+        EXPECT_EQ(mode.tracks[1].locked, c.t1);
+        EXPECT_EQ(f.app->LogCount("\"A_B_unlock\" is negative; reading it as 0"), c.errors);
+    }
+}
+
 TEST(MainGameSetup, DeviceRulesHideTheirItemsAndSkipBadIds) {
     Fixture f;
     f.g->device_dep_onOff.resize(2);

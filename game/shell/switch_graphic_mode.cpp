@@ -1,16 +1,10 @@
-#include "game/shell/scene_switches.h"
+#include "game/shell/switch_graphic_mode.h"
 
 #include "engine/core/app.h"
 #include "engine/render/render_system.h"
 #include "game/game_scene/scene_controller_game.h"
 
 namespace pw {
-
-void SimpleDontDestroyOnLoad::Start() { GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject()); }
-
-void GoToScene::Go() { GetApp().LoadScene(sceneName); }
-
-void RestartScene::Go() { GetApp().LoadScene("NeutralScene1"); }
 
 void SwitchGraphicMode::Start() {
     if (GameObject* sc = GetApp().Find("SceneController")) sceneController = sc->GetComponent<SceneController_game>();

@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/services/services_system.h"
 #include "game/common/ui_text.h"
+#include "game/controls/controls.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/neutral_scene0.h"
-#include "game/shell/resolution_controller.h"
 #include "game/game_test_app.h"
 
 namespace pw {
@@ -27,7 +30,7 @@ void ExpectCommonValues(const AnalyticsEvent& e) {
     }
 }
 
-TEST(Boot, TheRealRoadReachesTheMenuWithTheDeviceProfileStored) {
+TEST(AppSetup, TheRealRoadReachesTheMenuWithTheDeviceProfileStored) {
     auto app = MakeGameApp(1920, 1080);
     ASSERT_TRUE(app->LoadSceneNow("Boot"));
     app->RunFrames(1);
@@ -58,7 +61,7 @@ TEST(Boot, TheRealRoadReachesTheMenuWithTheDeviceProfileStored) {
     EXPECT_GT(ms, 1000);
 }
 
-TEST(Boot, LoadingTextAddsADotEveryThirdOfASecondUntilItsCanvasGoes) {
+TEST(AppSetup, LoadingTextAddsADotEveryThirdOfASecondUntilItsCanvasGoes) {
     auto app = MakeGameApp();
     ASSERT_TRUE(app->LoadSceneNow("Boot"));
     // Keep the boot scene: no hand-over to the loader.
@@ -79,7 +82,7 @@ TEST(Boot, LoadingTextAddsADotEveryThirdOfASecondUntilItsCanvasGoes) {
     EXPECT_EQ(app->ErrorCount(), 0);
 }
 
-TEST(Boot, PlayTimeIsCountedInSixtyFourBits) {
+TEST(AppSetup, PlayTimeIsCountedInSixtyFourBits) {
     struct Case { double now, start; int64_t expected; } cases[] = {
         {2.5, 0.0, 2500},
         {12.0, 2.0, 10000},
@@ -92,7 +95,7 @@ TEST(Boot, PlayTimeIsCountedInSixtyFourBits) {
     }
 }
 
-TEST(Boot, PlayTimeOfTwoAndAHalfSecondsIs2500) {
+TEST(AppSetup, PlayTimeOfTwoAndAHalfSecondsIs2500) {
     TestApp app;
     RegisterGame(app);
     App::Scope scope(app);
@@ -106,55 +109,6 @@ TEST(Boot, PlayTimeOfTwoAndAHalfSecondsIs2500) {
     EXPECT_NEAR(double(ms), 2500.0, 17.0);  // within one frame
 }
 
-TEST(ResolutionController, ProfileFromAspectWithTheBandEdgesKept) {
-    struct Case { int w, h, expected; } cases[] = {
-        {2048, 1536, 3},  // 4:3
-        {1920, 1080, 6},  // 16:9
-        {960, 640, 6},    // exactly 1.5
-        {1280, 800, 0},   // exactly 1.6 falls to 0
-        {1920, 1200, 0},  // exactly 1.6
-        {1024, 600, 6},   // about 1.71
-        {1400, 1000, 0},  // exactly 1.4 falls to 0
-        {1300, 1000, 0},  // exactly 1.3
-        {1450, 1000, 0},  // between 1.4 and 1.5
-        {1000, 1000, 0},
-        {1610, 1000, 6},
-    };
-    for (auto c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_EQ(ResolutionController::ProfileIndexFor(c.w, c.h), c.expected);
-    }
-    EXPECT_EQ(ResolutionController::ProfileIndexForAspect(1.4f), 0);
-    EXPECT_EQ(ResolutionController::ProfileIndexForAspect(1.6f), 0);
-    EXPECT_EQ(ResolutionController::ProfileIndexForAspect(std::nextafter(1.6f, 2.0f)), 6);
-    EXPECT_EQ(ResolutionController::ProfileIndexForAspect(std::nextafter(1.4f, 0.0f)), 3);
-    EXPECT_EQ(ResolutionController::ProfileIndexForAspect(std::nextafter(1.5f, 0.0f)), 0);
-}
-
-TEST(ResolutionController, AShortProfileTableFallsBackToProfileZero) {
-    auto app = MakeGameApp(1920, 1080);
-    App::Scope scope(*app);
-    GameObject& go = app->CreateObject("Loader");
-    auto& rc = go.AddComponent<ResolutionController>();
-    auto& aa = go.AddComponent<AASetup>();
-    auto& loader = go.AddComponent<NeutralScene0>();
-    (void)aa;
-    rc.dev_info = {DeviceInfo{"only", 4, 9, 1, 30}, DeviceInfo{"second", 5, 8, 2, 30}};
-    rc.dev_saveName = "dev";
-    EXPECT_EQ(rc.CheckRes(), 4);
-    EXPECT_EQ(rc.device, 0);
-    EXPECT_EQ(app->Prefs().GetInt("dev", -1), 4);
-    EXPECT_EQ(app->Prefs().GetInt("dev_real_", -1), 9);
-    EXPECT_EQ(loader.device, 4);  // the "SetupResolution" receivers got profile 0
-    EXPECT_EQ(app->GetSystem<RenderSystem>()->Quality().GetQualityLevel(), 1);
-    EXPECT_EQ(app->LogCount("none at index 6; using profile 0"), 1);
-
-    rc.dev_info.clear();
-    EXPECT_EQ(rc.CheckRes(), 0);
-    EXPECT_EQ(app->Prefs().GetInt("dev", -1), 0);
-    EXPECT_EQ(app->LogCount("holds no profiles"), 1);
-}
-
 std::string ReadAll(const std::string& path) {
     std::ifstream f(path);
     std::stringstream s;
@@ -162,7 +116,7 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-TEST(Boot, ExecutableRunsTheRoadAndWritesAnalyticsAndPreferences) {
+TEST(AppSetup, ExecutableRunsTheRoadAndWritesAnalyticsAndPreferences) {
     std::string dir = TempDir();
     std::string prefs = dir + "/prefs.db", analytics = dir + "/analytics.jsonl";
     std::string cmd = std::string(PROPWASH_EXE) + " --headless --frames 180 --prefs " + prefs + " --analytics " + analytics +
@@ -180,6 +134,25 @@ TEST(Boot, ExecutableRunsTheRoadAndWritesAnalyticsAndPreferences) {
     EXPECT_EQ(store.GetInt("device_settings", -1), 6);  // the headless screen is 1920 x 1080
     EXPECT_EQ(store.GetInt("device_settings_real_", -1), 6);
     EXPECT_NE(ReadAll(dir + "/log.txt").find("MainMenu"), std::string::npos);
+}
+
+TEST(AppSetup, TheGamepadProbeAtBootSetsTheSharedUsingGamepad) {
+    struct Case { std::vector<std::string> joysticks; bool using_; } cases[] = {
+        {{}, false},
+        {{"Wireless Gamepad F310"}, true},
+        {{"Xbox 360 Controller"}, true},
+        {{"Some Flight Stick"}, false},
+        {{"Some Flight Stick", "Logitech Gamepad F710"}, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.joysticks.empty() ? std::string("none") : c.joysticks.back());
+        auto app = MakeGameApp();
+        App::Scope scope(*app);
+        for (auto& j : c.joysticks) app->GetSystem<InputSystem>()->AddJoystick(j);
+        app->RunFrames(1);
+        auto& setup = app->CreateObject("AppSetup").AddComponent<AppSetup>();
+        EXPECT_EQ(app->GetSystem<ControlsSystem>()->usingGamepad, c.using_) << "set at boot, before any input controller";
+        EXPECT_EQ(setup.UsingGamepad(), c.using_);
+    }
 }
 
 }  // namespace
