@@ -548,6 +548,8 @@ void App::Frame() {
     RunPendingStarts();
     RunList(kUpdateList, &Component::Update);
     routines_.RunFramePhase(Clock());
+    // Components that arrived in Update or a routine start before their first LateUpdate.
+    RunPendingStarts();
     RunList(kLateUpdateList, &Component::LateUpdate);
     for (auto& s : systems_) s->OnPresent();
     routines_.RunEndOfFramePhase(Clock());

@@ -6,7 +6,7 @@
 //
 // One frame: input is sampled; physics steps while the scaled time owed covers fixedDeltaTime
 // (FixedUpdate, the step, contacts, routines waiting for the step); Start for new components,
-// Update, routines, LateUpdate; presentation; end-of-frame routines, deferred destroys, a
+// Update, routines, Start for components that arrived in them, LateUpdate; presentation; end-of-frame routines, deferred destroys, a
 // requested scene load, and the preference store's write of this frame's changes.
 //
 // Guarantees: the callback order of ENGINE.md's rules (pinned by tests/engine/core); per-callback
