@@ -17,10 +17,9 @@
 
 namespace pw {
 
-// Per-App state of the controls: the scene's input controller and whether a pad profile was found.
+// Per-App state of the controls: whether a pad profile was found.
 class ControlsSystem final : public AppSystem {
 public:
-    InputController* inputController = nullptr;   // set when one is created, cleared when destroyed
     bool usingGamepad = false;                    // GamepadHelper.usingGamepad
 };
 

@@ -18,10 +18,7 @@
 
 namespace pw {
 
-class FlightSystem final : public AppSystem {
-public:
-    PlaneController* plane = nullptr;   // PlaneController.Instance
-};
+class FlightSystem final : public AppSystem {};
 
 // Registers the flight component types and adds FlightSystem (once).
 void RegisterFlight(App& app);

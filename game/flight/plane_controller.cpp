@@ -106,25 +106,15 @@ void PlaneController::Reflect(TypeBuilder<PlaneController>& t) {
     t.Message("DeactivateTurbolence", &P::DeactivateTurbolence);
 }
 
-PlaneController* PlaneController::Instance() {
-    App* app = App::Current();
-    if (!app) return nullptr;
-    auto* sys = app->GetSystem<FlightSystem>();
-    return sys ? sys->plane : nullptr;
-}
+PlaneController* PlaneController::Instance() { return InstanceOf<PlaneController>(); }
 
 IFlightScene* PlaneController::Scene() const { return FindFlightScene(GetApp()); }
 
 float PlaneController::Clock() const { return float(GetApp().GetTime().time); }
 
 void PlaneController::Awake() {
-    if (auto* sys = GetApp().GetSystem<FlightSystem>()) sys->plane = this;
+    GetApp().Instances().Set(this);
     audioSource = GetComponent<AudioSource>();
-}
-
-void PlaneController::OnDestroy() {
-    if (auto* sys = GetApp().GetSystem<FlightSystem>())
-        if (sys->plane == this) sys->plane = nullptr;
 }
 
 void PlaneController::Start() { StartCoroutine(SceneStart()); }
@@ -169,7 +159,7 @@ Routine PlaneController::Setup() {
         inputController = scene->GetInputController();
         scene->SetPlane(this, smoothedPlane.Get(), ownCollider);
     }
-    if (!inputController) inputController = GetApp().FindObjectOfType<InputController>();
+    if (!inputController) inputController = GetApp().Instances().Get<InputController>();
     if (smoothedPlane) planeSmoother = smoothedPlane->GetGameObject().GetComponent<PlaneSmoother>();
     starting_multiplayer_life = multiplayerLife;
     start_engineForce = engineForce;

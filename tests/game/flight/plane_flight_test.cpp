@@ -10,7 +10,7 @@ TEST(PlaneFlight, SetUpReportsTheVehicleReadyAndLogsItsLines) {
     rig.Ready();
     EXPECT_TRUE(rig.scene->ready);
     EXPECT_EQ(rig.scene->plane, rig.plane);
-    EXPECT_EQ(rig.app.GetSystem<FlightSystem>()->plane, rig.plane);
+    EXPECT_EQ(rig.app.Instances().Get<PlaneController>().Get(), rig.plane);
     EXPECT_EQ(rig.app.LogCount("PLaneController        <<<<<<<<< SETUP() >>>>>>>> "), 1);
     EXPECT_EQ(rig.app.LogCount("PlaneController        <<<<<<<<< SETUP() >>>>>>>> DONE"), 1);
     EXPECT_FLOAT_EQ(rig.body->mass, 2);
