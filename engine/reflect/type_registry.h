@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -225,6 +226,10 @@ public:
     const TypeInfo* Find(const std::type_info& t) const;
     const std::vector<std::unique_ptr<TypeInfo>>& All() const { return owned_; }
 
+    // True the first time a module of this name asks (see RegisterModule), false after.
+    bool MarkModule(std::string_view module);
+    bool HasModule(std::string_view module) const { return modules_.find(module) != modules_.end(); }
+
 private:
     struct NameHash {
         using is_transparent = void;
@@ -236,6 +241,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> owned_;
     std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> modules_;
 };
 
 }  // namespace pw

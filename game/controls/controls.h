@@ -6,6 +6,10 @@
 // tables shorter than the device class fall back (default layout, last entry) with one error line.
 // Does not: dispatch touches to 3D buttons (the touch dispatcher does), or store the settings
 // panel's choices (the settings panel does).
+//
+// Owns: the four control values and what writes them.
+// May call: the engine; flight (the plane and the scene hub interface the stick layout reads).
+// Registers: the types below and ControlsSystem, through RegisterControls (module "controls").
 #pragma once
 
 #include "engine/core/app.h"
@@ -23,7 +27,6 @@ public:
     bool usingGamepad = false;                    // GamepadHelper.usingGamepad
 };
 
-// Registers the component types of the controls and adds ControlsSystem (once).
 void RegisterControls(App& app);
 
 }  // namespace pw

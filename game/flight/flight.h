@@ -8,6 +8,11 @@
 // without a scene hub, input controller or strip skips what needs them.
 // Does not: fly the VTOL or drone models (they use the air model for now), handle damage, or
 // float on water (no buoyancy yet).
+//
+// Owns: the player's aircraft from its set-up to its landing.
+// May call: the engine; controls (the input controller and the trim steppers).
+// Registers: PlaneController, PlaneSmoother, LandingStrip, MyFloater, through RegisterFlight
+// (module "flight").
 #pragma once
 
 #include "engine/core/app.h"
@@ -18,9 +23,6 @@
 
 namespace pw {
 
-class FlightSystem final : public AppSystem {};
-
-// Registers the flight component types and adds FlightSystem (once).
 void RegisterFlight(App& app);
 
 }  // namespace pw

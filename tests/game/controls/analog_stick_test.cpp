@@ -117,7 +117,6 @@ struct ButtonProbe : InputController {};
 
 TEST(AnalogStick, TwoTapsWithinTheGapPressOnceAndReleaseOneFrameLater) {
     TestApp app;
-    RegisterControls(app);
     auto& ic = app.Spawn<InputController>("SceneController");
     struct Fire : Component {
         std::vector<bool> calls;
@@ -221,7 +220,6 @@ TEST(Steppers, APressBeforeSetUpIsLoggedAndIgnored) {
 
 TEST(Steppers, StickSensitivitiesAreStoredPerVehicleAndFollowTheStepper) {
     TestApp app;
-    RegisterControls(app);
     auto& stick = app.Spawn<AnalogStick>("LeftStick");
     stick.plusMinusInfos = {PlusMinusObj{"ySens", "", 5, 0.1f, 0.8f, false}, PlusMinusObj{"xSens", "", 6, 0.1f, 0.6f, false}};
     auto& stepper = app.Spawn<PlusMinusController>("Stepper");

@@ -26,9 +26,6 @@ TEST(ControlsContent, TheBindingsTableNamesTheFourFlightAxes) {
 
 TEST(ControlsContent, SticksAndTheInputControllerLoadWithoutErrors) {
     TestApp app;
-    RegisterInput(app);
-    RegisterRender(app);
-    RegisterControls(app);
     auto* loader = dynamic_cast<ContentLoader*>(app.GetSceneSource());
     ASSERT_NE(loader, nullptr);
     for (const char* file : {"/Resources/Controls/Sticks.json", "/Resources/Controls/InputController.json"}) {

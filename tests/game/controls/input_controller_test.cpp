@@ -16,8 +16,6 @@ struct Rig {
     InputController* ic = nullptr;
 
     explicit Rig(int remoteMode = 2, std::vector<std::string> joysticks = {}) {
-        RegisterInput(app);
-        RegisterControls(app);
         input = app.GetSystem<InputSystem>();
         for (auto& j : joysticks) input->AddJoystick(j);
         app.RunFrames(1);

@@ -8,10 +8,6 @@ namespace {
 
 TEST(PlaneContent, TheTrainerTemplateLoadsWithItsBodiesWheelsAndSteppers) {
     TestApp app;
-    RegisterPhysics(app);
-    RegisterAudio(app);
-    RegisterControls(app);
-    RegisterFlight(app);
     auto* loader = dynamic_cast<ContentLoader*>(app.GetSceneSource());
     ASSERT_NE(loader, nullptr);
     std::string text;

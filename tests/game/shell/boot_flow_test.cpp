@@ -94,7 +94,6 @@ TEST(Boot, PlayTimeIsCountedInSixtyFourBits) {
 
 TEST(Boot, PlayTimeOfTwoAndAHalfSecondsIs2500) {
     TestApp app;
-    RegisterGame(app);
     App::Scope scope(app);
     GameObject& go = app.CreateObject("AppSetup");
     go.AddComponent<AppSetup>();
