@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/register_all.h"
 #include "engine/backends/headless/runner.h"
+#include "game/register_game.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -3,7 +3,7 @@
 // an App with the same engine systems and no scene, in the same run.
 #include <benchmark/benchmark.h>
 
-#include "app/register_all.h"
+#include "game/register_game.h"
 #include "engine/backends/headless/runner.h"
 #include "engine/core/app.h"
 #include "engine/engine.h"

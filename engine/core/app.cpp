@@ -276,7 +276,7 @@ void App::Destroy(Object* object, float delaySeconds) {
 }
 
 void App::DestroyImmediate(Object* object) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsBeingDestroyed()) return;
     Scope scope(*this);
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         DestroyObjectNow(*go);  // leaves objects_ (and is freed) at the end of the frame
@@ -292,10 +292,12 @@ void App::DestroyImmediate(Object* object) {
 }
 
 void App::DestroyComponentNow(Component& c) {
-    if (c.IsDestroyed()) return;
+    if (c.IsBeingDestroyed()) return;
+    c.destroying_ = true;
     DisableComponent(c);
     routines_.StopAllFor(&c);
     if (c.awoken_) c.OnDestroy();
+    if (c.IsDestroyed()) return;  // its OnDestroy destroyed its object
     RemoveFromList(kStartList, c);
     c.pendingStart_ = false;
     c.MarkDestroyed();
@@ -308,28 +310,37 @@ void App::DestroyComponentNow(Component& c) {
 }
 
 void App::DestroyObjectNow(GameObject& go) {
-    if (go.IsDestroyed()) return;
+    if (go.IsBeingDestroyed()) return;
     Scope scope(*this);
-    if (go.ActiveInHierarchy()) DeactivateTree(go, true);
     std::vector<GameObject*> tree;
     std::vector<GameObject*> stack{&go};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
+        if (g->IsBeingDestroyed()) continue;  // a subtree whose destroy is under way
         tree.push_back(g);
+        g->destroying_ = true;
         auto& kids = g->transform_->Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+    // Components whose own destroy is under way have had (or are in) their OnDestroy.
+    std::vector<Component*> dying;
+    for (GameObject* g : tree)
+        for (auto& c : g->components_)
+            if (!c->IsBeingDestroyed()) {
+                c->destroying_ = true;
+                dying.push_back(c.get());
+            }
+    if (go.ActiveInHierarchy()) DeactivateTree(go, true);
+    for (Component* c : dying) {
+        if (c->IsDestroyed()) continue;
+        DisableComponent(*c);
+        routines_.StopAllFor(c);
+        if (c->awoken_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();
     }
     for (GameObject* g : tree) {
         for (auto& c : g->components_) {
             if (c->IsDestroyed()) continue;
-            DisableComponent(*c);
-            routines_.StopAllFor(c.get());
-            if (c->awoken_ && !dynamic_cast<Transform*>(c.get())) c->OnDestroy();
-        }
-    }
-    for (GameObject* g : tree) {
-        for (auto& c : g->components_) {
             RemoveFromList(kStartList, *c);
             c->pendingStart_ = false;
             c->MarkDestroyed();
@@ -548,6 +559,8 @@ void App::Frame() {
     RunPendingStarts();
     RunList(kUpdateList, &Component::Update);
     routines_.RunFramePhase(Clock());
+    // Components that arrived in Update or a routine start before their first LateUpdate.
+    RunPendingStarts();
     RunList(kLateUpdateList, &Component::LateUpdate);
     for (auto& s : systems_) s->OnPresent();
     routines_.RunEndOfFramePhase(Clock());

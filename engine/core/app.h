@@ -6,7 +6,7 @@
 //
 // One frame: input is sampled; physics steps while the scaled time owed covers fixedDeltaTime
 // (FixedUpdate, the step, contacts, routines waiting for the step); Start for new components,
-// Update, routines, LateUpdate; presentation; end-of-frame routines, deferred destroys, a
+// Update, routines, Start for components that arrived in them, LateUpdate; presentation; end-of-frame routines, deferred destroys, a
 // requested scene load, and the preference store's write of this frame's changes.
 //
 // Guarantees: the callback order of ENGINE.md's rules (pinned by tests/engine/core); per-callback
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/instances.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -102,6 +103,9 @@ public:
     Resources& GetResources() { return resources_; }
     LayerTable& Layers() { return layers_; }
     Random& GetRandom() { return random_; }
+    // The App's single instances by type (see instances.h).
+    InstanceTable& Instances() { return instances_; }
+    const InstanceTable& Instances() const { return instances_; }
     uint64_t NextInstanceId() { return nextInstanceId_++; }
 
     // ---- systems ----
@@ -219,6 +223,7 @@ private:
     PreferenceStore prefs_;
     Resources resources_;
     RoutineScheduler routines_;
+    InstanceTable instances_;
     uint64_t nextInstanceId_ = 1;
 
     std::vector<std::unique_ptr<AppSystem>> systems_;
@@ -260,6 +265,13 @@ float TimeScale();
 void SetTimeScale(float scale);
 int64_t FrameCount();
 }  // namespace Time
+
+// The current App's single instance of T, or null (for the game's `Instance()` accessors).
+template <class T>
+T* InstanceOf() {
+    App* app = App::Current();
+    return app ? app->Instances().Get<T>().Get() : nullptr;
+}
 
 GameObject* Find(std::string_view nameOrPath);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -27,6 +27,9 @@ public:
     // Unique id for the App's lifetime (never reused).
     uint64_t InstanceId() const { return id_; }
     bool IsDestroyed() const { return control_->target == nullptr; }
+    // From the start of its destroy (OnDisable, OnDestroy) on; a destroy asked for again from
+    // there does nothing.
+    bool IsBeingDestroyed() const { return destroying_ || IsDestroyed(); }
     const std::shared_ptr<ObjectControl>& Control() const { return control_; }
 
     virtual const std::string& Name() const = 0;
@@ -36,6 +39,8 @@ protected:
     friend class GameObject;
     // Cuts every Ref to this object (they read false from now on).
     void MarkDestroyed() { control_->target = nullptr; }
+
+    bool destroying_ = false;
 
 private:
     std::shared_ptr<ObjectControl> control_;

@@ -73,6 +73,12 @@ void TypeRegistry::Rename(TypeInfo& info, std::string name) {
     }
 }
 
+bool TypeRegistry::MarkModule(std::string_view module) {
+    if (HasModule(module)) return false;
+    modules_.emplace(module);
+    return true;
+}
+
 const TypeInfo* TypeRegistry::Find(const std::type_info& t) const {
     auto it = byType_.find(std::type_index(t));
     return it == byType_.end() ? nullptr : it->second;

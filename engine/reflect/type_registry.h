@@ -1,5 +1,6 @@
 // The type registry: for each component type, its name, a factory, its fields (name -> member) and
-// its message handlers, declared in one static `Reflect(TypeBuilder<T>&)` next to the fields. Plain
+// its message handlers, declared in one static `Reflect(TypeBuilder<T>&)` next to the fields
+// (through PW_FIELD and PW_MESSAGE, which take each name from the member). Plain
 // records nested in components declare theirs in `Reflect(TypeBuilder<S>&)` too (fields only).
 // The content loader sets fields from JSON through it, Instantiate copies fields and remaps the
 // references in them through it, and tools walk it. Registration is explicit: each module has a
@@ -17,6 +18,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +105,7 @@ template <class T> std::shared_ptr<const ValueOps> MakeValueOps();
 template <class T>
 class TypeBuilder {
 public:
+    using Self = T;
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F>
@@ -183,6 +186,16 @@ private:
     TypeInfo& info_;
 };
 
+// Each member and type is named once, the name taken from the code:
+//   PW_FIELD(t, seconds)        is  t.Field("seconds", &Countdown::seconds)
+//   PW_MESSAGE(t, Restart)      is  t.Message("Restart", &Countdown::Restart)
+//   PW_TYPE(types, Countdown)   is  types.Register<Countdown>("Countdown")
+// where t is the TypeBuilder of the Reflect function. Where the content's name differs from the
+// member's or the class's, the call is written out.
+#define PW_FIELD(t, member) (t).Field(#member, &std::remove_reference_t<decltype(t)>::Self::member)
+#define PW_MESSAGE(t, fn) (t).Message(#fn, &std::remove_reference_t<decltype(t)>::Self::fn)
+#define PW_TYPE(registry, Type) (registry).Register<Type>(#Type)
+
 // Component types that declare no Reflect still register (no fields, no handlers).
 template <class T>
 concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
@@ -225,6 +238,10 @@ public:
     const TypeInfo* Find(const std::type_info& t) const;
     const std::vector<std::unique_ptr<TypeInfo>>& All() const { return owned_; }
 
+    // True the first time a module of this name asks (see RegisterModule), false after.
+    bool MarkModule(std::string_view module);
+    bool HasModule(std::string_view module) const { return modules_.find(module) != modules_.end(); }
+
 private:
     struct NameHash {
         using is_transparent = void;
@@ -236,6 +253,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> owned_;
     std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> modules_;
 };
 
 }  // namespace pw

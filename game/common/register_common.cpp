@@ -1,10 +1,14 @@
-#include "game/common/register_common.h"
+#include "game/common/common.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/common/text_handler.h"
 
 namespace pw {
 
-void RegisterCommon(App& app) { app.Types().Register<TextHandler>("TextHandler"); }
+void RegisterCommon(App& app) {
+    RegisterModule(app, "common", [](TypeRegistry& t) {
+        t.Register<TextHandler>("TextHandler");
+    });
+}
 
 }  // namespace pw

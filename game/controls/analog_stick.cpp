@@ -52,7 +52,7 @@ void AnalogStick::OnEnable() {
 }
 
 void AnalogStick::Start() {
-    if (!inputController) inputController = GetApp().FindObjectOfType<InputController>();
+    if (!inputController) inputController = GetApp().Instances().Get<InputController>();
 }
 
 Routine AnalogStick::SetupRoutine() {

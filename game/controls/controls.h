@@ -9,6 +9,10 @@
 // takes no touches).
 // Does not: dispatch touches to 3D buttons (the touch dispatcher does), or store the settings
 // panel's choices (the settings panel does).
+//
+// Owns: the four control values and what writes them.
+// May call: the engine; flight (the plane and the scene hub interface the stick layout reads).
+// Registers: the types below and ControlsSystem, through RegisterControls (module "controls").
 #pragma once
 
 #include "engine/core/app.h"
@@ -24,14 +28,12 @@
 
 namespace pw {
 
-// Per-App state of the controls: the scene's input controller and whether a pad profile was found.
+// Per-App state of the controls: whether a pad profile was found.
 class ControlsSystem final : public AppSystem {
 public:
-    InputController* inputController = nullptr;   // set when one is created, cleared when destroyed
     bool usingGamepad = false;                    // GamepadHelper.usingGamepad
 };
 
-// Registers the component types of the controls and adds ControlsSystem (once).
 void RegisterControls(App& app);
 
 }  // namespace pw

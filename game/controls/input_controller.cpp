@@ -41,24 +41,12 @@ void InputController::Reflect(TypeBuilder<InputController>& t) {
     t.Message("RightStickOn", &InputController::RightStickOn);
 }
 
-InputController* InputController::Instance() {
-    App* app = App::Current();
-    if (!app) return nullptr;
-    auto* sys = app->GetSystem<ControlsSystem>();
-    return sys ? sys->inputController : nullptr;
-}
+InputController* InputController::Instance() { return InstanceOf<InputController>(); }
 
 void InputController::Awake() {
+    GetApp().Instances().Set(this);
     gamepad_ = GamepadHelper::GetGamepad(GetApp());
-    if (auto* sys = GetApp().GetSystem<ControlsSystem>()) {
-        sys->inputController = this;
-        sys->usingGamepad = gamepad_ != nullptr;
-    }
-}
-
-void InputController::OnDestroy() {
-    if (auto* sys = GetApp().GetSystem<ControlsSystem>())
-        if (sys->inputController == this) sys->inputController = nullptr;
+    if (auto* sys = GetApp().GetSystem<ControlsSystem>()) sys->usingGamepad = gamepad_ != nullptr;
 }
 
 void InputController::Start() {

@@ -88,7 +88,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void SetupLocks(bool rud, bool ail);
     void SetupControl();

@@ -1,16 +1,19 @@
 #include "game/controls/controls.h"
 
+#include "engine/reflect/module.h"
+
 namespace pw {
 
 void RegisterControls(App& app) {
-    if (app.GetSystem<ControlsSystem>()) return;
-    app.AddSystem(std::make_unique<ControlsSystem>());
-    app.Types().Register<InputController>("InputController");
-    app.Types().Register<AnalogStick>("AnalogStick");
-    app.Types().Register<AccelerometerController>("AccelerometerController");
-    app.Types().Register<AccelerometerDisp>("AccelerometerDisp");
-    app.Types().Register<PlusMinusController>("PlusMinusController");
-    app.Types().Register<PlusMinusButton>("PlusMinusButton");
+    RegisterModule(app, "controls", [&](TypeRegistry& t) {
+        app.AddSystem(std::make_unique<ControlsSystem>());
+        t.Register<InputController>("InputController");
+        t.Register<AnalogStick>("AnalogStick");
+        t.Register<AccelerometerController>("AccelerometerController");
+        t.Register<AccelerometerDisp>("AccelerometerDisp");
+        t.Register<PlusMinusController>("PlusMinusController");
+        t.Register<PlusMinusButton>("PlusMinusButton");
+    });
 }
 
 }  // namespace pw

@@ -10,6 +10,11 @@
 // Does not: fly the VTOL or drone models (they use the air model for now; their fields are
 // declared and loaded), handle damage (its state fields likewise), or float on water (no
 // buoyancy yet). PlaneSetup is authoring data that nothing reads.
+//
+// Owns: the player's aircraft from its set-up to its landing.
+// May call: the engine; controls (the input controller and the trim steppers).
+// Registers: PlaneController, PlaneSmoother, PlaneSetup, LandingStrip, MyFloater, through
+// RegisterFlight (module "flight").
 #pragma once
 
 #include "engine/core/app.h"
@@ -23,12 +28,6 @@
 
 namespace pw {
 
-class FlightSystem final : public AppSystem {
-public:
-    PlaneController* plane = nullptr;   // PlaneController.Instance
-};
-
-// Registers the flight component types and adds FlightSystem (once).
 void RegisterFlight(App& app);
 
 }  // namespace pw

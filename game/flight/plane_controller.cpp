@@ -140,12 +140,7 @@ void PlaneController::Reflect(TypeBuilder<PlaneController>& t) {
     t.Message("DeactivateTurbolence", &P::DeactivateTurbolence);
 }
 
-PlaneController* PlaneController::Instance() {
-    App* app = App::Current();
-    if (!app) return nullptr;
-    auto* sys = app->GetSystem<FlightSystem>();
-    return sys ? sys->plane : nullptr;
-}
+PlaneController* PlaneController::Instance() { return InstanceOf<PlaneController>(); }
 
 IFlightScene* PlaneController::Scene() {
     // The hub found before serves while it lives; a hub set by the scene data is taken as it is.
@@ -167,13 +162,8 @@ IFlightScene* PlaneController::Scene() {
 float PlaneController::Clock() const { return float(GetApp().GetTime().time); }
 
 void PlaneController::Awake() {
-    if (auto* sys = GetApp().GetSystem<FlightSystem>()) sys->plane = this;
+    GetApp().Instances().Set(this);
     audioSource = GetComponent<AudioSource>();
-}
-
-void PlaneController::OnDestroy() {
-    if (auto* sys = GetApp().GetSystem<FlightSystem>())
-        if (sys->plane == this) sys->plane = nullptr;
 }
 
 void PlaneController::Start() { StartCoroutine(SceneStart()); }
@@ -217,7 +207,7 @@ Routine PlaneController::Setup() {
         inputController = scene->GetInputController();
         scene->SetPlane(this, smoothedPlane.Get(), ownCollider);
     }
-    if (!inputController) inputController = GetApp().FindObjectOfType<InputController>();
+    if (!inputController) inputController = GetApp().Instances().Get<InputController>();
     if (smoothedPlane) planeSmoother = smoothedPlane->GetGameObject().GetComponent<PlaneSmoother>();
     starting_multiplayer_life = multiplayerLife;
     start_engineForce = engineForce;

@@ -234,7 +234,6 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     // ---- air (plane_air.cpp) ----
     void AirPhysics();

@@ -1,16 +1,18 @@
 #include "game/flight/flight.h"
 #include "game/flight/plane_setup.h"
 
+#include "engine/reflect/module.h"
+
 namespace pw {
 
 void RegisterFlight(App& app) {
-    if (app.GetSystem<FlightSystem>()) return;
-    app.AddSystem(std::make_unique<FlightSystem>());
-    app.Types().Register<PlaneController>("PlaneController");
-    app.Types().Register<PlaneSmoother>("PlaneSmoother");
-    app.Types().Register<PlaneSetup>("PlaneSetup");
-    app.Types().Register<LandingStrip>("LandingStrip");
-    app.Types().Register<MyFloater>("MyFloater");
+    RegisterModule(app, "flight", [](TypeRegistry& t) {
+        t.Register<PlaneController>("PlaneController");
+        t.Register<PlaneSmoother>("PlaneSmoother");
+        t.Register<PlaneSetup>("PlaneSetup");
+        t.Register<LandingStrip>("LandingStrip");
+        t.Register<MyFloater>("MyFloater");
+    });
 }
 
 }  // namespace pw

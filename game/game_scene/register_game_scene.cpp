@@ -1,6 +1,6 @@
-#include "game/game_scene/register_game_scene.h"
+#include "game/game_scene/game_scene.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_scene/stand_in_vehicle.h"
 #include "game/game_scene/stuff_holder.h"
@@ -8,9 +8,11 @@
 namespace pw {
 
 void RegisterGameScene(App& app) {
-    app.Types().Register<SceneController_game>("SceneController_game");
-    app.Types().Register<Stuff_holder>("Stuff_holder");
-    app.Types().Register<StandInVehicle>("StandInVehicle");
+    RegisterModule(app, "game_scene", [](TypeRegistry& t) {
+        t.Register<SceneController_game>("SceneController_game");
+        t.Register<Stuff_holder>("Stuff_holder");
+        t.Register<StandInVehicle>("StandInVehicle");
+    });
 }
 
 }  // namespace pw

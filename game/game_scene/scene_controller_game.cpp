@@ -88,8 +88,8 @@ void SceneController_game::FirstSetup() {
     App& app = GetApp();
     DebugLog("SceneController    FirstSetup()    --- start -----");
     if (!inputController) inputController = GetComponent<InputController>();
-    if (!inputController) inputController = app.FindObjectOfType<InputController>();
-    persis = app.FindObjectOfType<PersistanceController>();
+    if (!inputController) inputController = app.Instances().Get<InputController>();
+    persis = app.Instances().Get<PersistanceController>();
     if (!persis) {
         if (debug_persis) {
             tmp_obj = app.Instantiate(*debug_persis);

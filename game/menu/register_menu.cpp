@@ -1,10 +1,14 @@
-#include "game/menu/register_menu.h"
+#include "game/menu/menu.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/menu/scene_controller_menu.h"
 
 namespace pw {
 
-void RegisterMenu(App& app) { app.Types().Register<SceneController_menu>("SceneController_menu"); }
+void RegisterMenu(App& app) {
+    RegisterModule(app, "menu", [](TypeRegistry& t) {
+        t.Register<SceneController_menu>("SceneController_menu");
+    });
+}
 
 }  // namespace pw

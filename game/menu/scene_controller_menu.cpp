@@ -36,7 +36,7 @@ void SceneController_menu::DataSetup() {
         copy->AddComponent<PersistanceController>();
     }
     persis = copy->GetComponent<PersistanceController>();
-    if (!app.FindObjectOfType<MultiplayerNetworkController>() && multiplayer_prefab) app.Instantiate(*multiplayer_prefab);
+    if (!app.Instances().Get<MultiplayerNetworkController>() && multiplayer_prefab) app.Instantiate(*multiplayer_prefab);
 }
 
 void SceneController_menu::SetupPanels() {
@@ -109,7 +109,7 @@ bool SceneController_menu::StartGame(const GameChoice& choice) {
     }
     if (!WriteCarrierForGame(*persis, *gameSetup, choice, scenario_key, gameMode_key, track_key, vehicle_key)) return false;
     if (auto* music = app.FindObjectOfType<MusicController>()) music->GetGameObject().SendMessage("DeAssignReferences");
-    if (auto* mp = app.FindObjectOfType<MultiplayerNetworkController>()) mp->GetGameObject().SendMessage("DeAssignReferences");
+    if (auto* mp = app.Instances().Get<MultiplayerNetworkController>().Get()) mp->GetGameObject().SendMessage("DeAssignReferences");
     app.LoadScene("NeutralScene1");
     return true;
 }

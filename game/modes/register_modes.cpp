@@ -1,13 +1,15 @@
-#include "game/modes/register_modes.h"
+#include "game/modes/modes.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/modes/game_mode_controller.h"
 
 namespace pw {
 
 void RegisterModes(App& app) {
-    app.Types().Register<GameModeController>("GameModeController");
-    app.Types().Register<FreeFlightController>("FreeFlightController");
+    RegisterModule(app, "modes", [](TypeRegistry& t) {
+        t.Register<GameModeController>("GameModeController");
+        t.Register<FreeFlightController>("FreeFlightController");
+    });
 }
 
 }  // namespace pw

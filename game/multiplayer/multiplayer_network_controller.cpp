@@ -6,12 +6,10 @@
 
 namespace pw {
 
-MultiplayerNetworkController* MultiplayerNetworkController::Instance() {
-    App* app = App::Current();
-    return app ? app->FindObjectOfType<MultiplayerNetworkController>() : nullptr;
-}
+MultiplayerNetworkController* MultiplayerNetworkController::Instance() { return InstanceOf<MultiplayerNetworkController>(); }
 
 void MultiplayerNetworkController::Awake() {
+    GetApp().Instances().Set(this);
     GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
     Ref<MultiplayerNetworkController> self(this);
     listener_ = GetApp().AddSceneLoadedListener([self](const std::string&) {
@@ -31,7 +29,7 @@ Routine MultiplayerNetworkController::GameSceneSetup() {
     co_await Until([this] { return !scene_ || scene_->start0; });
     if (!scene_) co_return;
     SceneController_game* scene = scene_.Get();
-    if (auto* persis = GetApp().FindObjectOfType<PersistanceController>()) matchId_ = persis->gc_match_id;
+    if (auto* persis = GetApp().Instances().Get<PersistanceController>().Get()) matchId_ = persis->gc_match_id;
     if (!general_lock) scene->multiplayerOn = true;
 }
 

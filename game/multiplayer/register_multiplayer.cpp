@@ -1,10 +1,14 @@
-#include "game/multiplayer/register_multiplayer.h"
+#include "game/multiplayer/multiplayer.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 
 namespace pw {
 
-void RegisterMultiplayer(App& app) { app.Types().Register<MultiplayerNetworkController>("MultiplayerNetworkController"); }
+void RegisterMultiplayer(App& app) {
+    RegisterModule(app, "multiplayer", [](TypeRegistry& t) {
+        t.Register<MultiplayerNetworkController>("MultiplayerNetworkController");
+    });
+}
 
 }  // namespace pw

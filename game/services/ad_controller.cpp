@@ -6,12 +6,12 @@
 
 namespace pw {
 
-AdController* AdController::Instance() {
-    App* app = App::Current();
-    return app ? app->FindObjectOfType<AdController>() : nullptr;
-}
+AdController* AdController::Instance() { return InstanceOf<AdController>(); }
 
-void AdController::Awake() { GetApp().DontDestroyOnLoad(GetGameObject().GetTransform().Root().GetGameObject()); }
+void AdController::Awake() {
+    GetApp().Instances().Set(this);
+    GetApp().DontDestroyOnLoad(GetGameObject().GetTransform().Root().GetGameObject());
+}
 
 void AdController::ShowInterstitialAd(bool force) {
     auto* services = ServicesSystem::Of(GetApp());

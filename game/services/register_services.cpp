@@ -1,14 +1,16 @@
-#include "game/services/register_services.h"
+#include "game/services/services.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/services/ad_controller.h"
 #include "game/services/submit_local_score.h"
 
 namespace pw {
 
 void RegisterGameServices(App& app) {
-    app.Types().Register<SubmitLocalScore>("SubmitLocalScore");
-    app.Types().Register<AdController>("AdController");
+    RegisterModule(app, "services", [](TypeRegistry& t) {
+        t.Register<SubmitLocalScore>("SubmitLocalScore");
+        t.Register<AdController>("AdController");
+    });
 }
 
 }  // namespace pw

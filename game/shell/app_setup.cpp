@@ -16,10 +16,7 @@ constexpr double kLoadingStepSeconds = 0.33333334;  // a third of a second
 constexpr double kLatestDoneSeconds = 10.0;
 }  // namespace
 
-AppSetup* AppSetup::Instance() {
-    App* app = App::Current();
-    return app ? app->FindObjectOfType<AppSetup>() : nullptr;
-}
+AppSetup* AppSetup::Instance() { return InstanceOf<AppSetup>(); }
 
 int64_t AppSetup::PlayTimeMs(double nowSeconds, double startSeconds) {
     double ms = (nowSeconds - startSeconds) * 1000.0;
@@ -33,6 +30,7 @@ void AppSetup::SubmitAnalytics(int64_t playTime) {
 
 void AppSetup::Awake() {
     App& app = GetApp();
+    app.Instances().Set(this);
     startTime_ = app.GetTime().time;
     // The gamepad probe: a pad is in use from boot on when a connected one has a known profile.
     usingGamepad_ = GamepadHelper::GetGamepad(app) != nullptr;
@@ -74,12 +72,10 @@ void AppSetup::OnApplicationQuit() {
     SubmitAnalytics(PlayTimeMs(GetApp().GetTime().time, startTime_));
 }
 
-AppController* AppController::Instance() {
-    App* app = App::Current();
-    return app ? app->FindObjectOfType<AppController>() : nullptr;
-}
+AppController* AppController::Instance() { return InstanceOf<AppController>(); }
 
 void AppController::Awake() {
+    GetApp().Instances().Set(this);
     GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
     if (auto* render = GetApp().GetSystem<RenderSystem>()) render->GetScreen().sleepTimeout = SleepTimeout::NeverSleep;
 }
@@ -88,7 +84,7 @@ void AppController::Start() { StartCoroutine(WaitForSetup()); }
 
 Routine AppController::WaitForSetup() {
     for (;;) {
-        AppSetup* setup = GetApp().FindObjectOfType<AppSetup>();
+        AppSetup* setup = GetApp().Instances().Get<AppSetup>().Get();
         if (setup && setup->isDone) break;
         co_await NextFrame();
     }

@@ -33,7 +33,7 @@ Routine NeutralScene0::StartRoutine() {
     } else {
         Log::Error("NeutralScene0: no music player and no musicController_prefab in scene '" + app.ActiveSceneName() + "'");
     }
-    persis = app.FindObjectOfType<PersistanceController>();
+    persis = app.Instances().Get<PersistanceController>();
     if (!persis) {
         if (resController) actual_device = resController->CheckRes();
         else Log::Error("NeutralScene0: no resController; the device profile is not chosen");
@@ -71,7 +71,7 @@ void NeutralScene0::LoadScene(const std::string& nextScene) {
     App& app = GetApp();
     Log::Info("NeutralScene0: loading scene '" + nextScene + "'");
     app.LoadScene(nextScene);
-    if (auto* setup = app.FindObjectOfType<AppSetup>())
+    if (auto* setup = app.Instances().Get<AppSetup>().Get())
         if (setup->loadingTextCanvas) app.Destroy(setup->loadingTextCanvas.Get());
 }
 

@@ -30,12 +30,10 @@ void PersistanceController::Reflect(TypeBuilder<PersistanceController>& t) {
     t.Field("vehicle_resource", &P::vehicle_resource);
 }
 
-PersistanceController* PersistanceController::Instance() {
-    App* app = App::Current();
-    return app ? app->FindObjectOfType<PersistanceController>() : nullptr;
-}
+PersistanceController* PersistanceController::Instance() { return InstanceOf<PersistanceController>(); }
 
 void PersistanceController::Awake() {
+    GetApp().Instances().Set(this);
     // Kept from creation on (not only from its first frame), so a carrier made in the frame that
     // asks for the next scene is not lost with the old scene.
     GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());

@@ -1,6 +1,6 @@
-#include "game/shell/register_shell.h"
+#include "game/shell/shell.h"
 
-#include "engine/core/app.h"
+#include "engine/reflect/module.h"
 #include "game/shell/android_quit.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/build_number_text.h"
@@ -20,25 +20,26 @@
 namespace pw {
 
 void RegisterShell(App& app) {
-    TypeRegistry& t = app.Types();
-    t.Register<AppSetup>("AppSetup");
-    t.Register<AppController>("AppController");
-    t.Register<NeutralScene0>("NeutralScene0");
-    t.Register<ResolutionController>("ResolutionController");
-    t.Register<AASetup>("AASetup");
-    t.Register<PersistanceController>("PersistanceController");
-    t.Register<BuildNumberText>("BuildNumberText");
-    t.Register<MainGameSetup>("MainGameSetup");
-    t.Register<MemoryCleaner>("MemoryCleaner");
-    t.Register<PreAllocator>("PreAllocator");
-    t.Register<PlayerPrefsWiper>("PlayerPrefsWiper");
-    t.Register<MusicController>("MusicController");
-    t.Register<MainAudioController>("MainAudioController");
-    t.Register<SimpleDontDestroyOnLoad>("SimpleDontDestroyOnLoad");
-    t.Register<GoToScene>("GoToScene");
-    t.Register<RestartScene>("RestartScene");
-    t.Register<SwitchGraphicMode>("SwitchGraphicMode");
-    t.Register<AndroidQuit>("AndroidQuit");
+    RegisterModule(app, "shell", [](TypeRegistry& t) {
+        t.Register<AppSetup>("AppSetup");
+        t.Register<AppController>("AppController");
+        t.Register<NeutralScene0>("NeutralScene0");
+        t.Register<ResolutionController>("ResolutionController");
+        t.Register<AASetup>("AASetup");
+        t.Register<PersistanceController>("PersistanceController");
+        t.Register<BuildNumberText>("BuildNumberText");
+        t.Register<MainGameSetup>("MainGameSetup");
+        t.Register<MemoryCleaner>("MemoryCleaner");
+        t.Register<PreAllocator>("PreAllocator");
+        t.Register<PlayerPrefsWiper>("PlayerPrefsWiper");
+        t.Register<MusicController>("MusicController");
+        t.Register<MainAudioController>("MainAudioController");
+        t.Register<SimpleDontDestroyOnLoad>("SimpleDontDestroyOnLoad");
+        t.Register<GoToScene>("GoToScene");
+        t.Register<RestartScene>("RestartScene");
+        t.Register<SwitchGraphicMode>("SwitchGraphicMode");
+        t.Register<AndroidQuit>("AndroidQuit");
+    });
 }
 
 }  // namespace pw

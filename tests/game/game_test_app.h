@@ -1,10 +1,9 @@
-// Set-up shared by the shell and game-scene tests: a TestApp with the game registered and a
-// screen of a given size.
+// Set-up shared by the shell and game-scene tests: a TestApp (the game registered) with a screen
+// of a given size.
 #pragma once
 
 #include <memory>
 
-#include "app/register_all.h"
 #include "engine/render/render.h"
 #include "engine/services/services_system.h"
 #include "support/test_app.h"
@@ -13,8 +12,6 @@ namespace pw {
 
 inline std::unique_ptr<TestApp> MakeGameApp(int width = 1920, int height = 1080) {
     auto app = std::make_unique<TestApp>();
-    RegisterGame(*app);
-    RegisterGame(*app);  // registering twice changes nothing
     if (auto* render = app->GetSystem<RenderSystem>()) render->GetScreen().SetResolution(width, height, true);
     return app;
 }

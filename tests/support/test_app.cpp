@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "game/register_game.h"
 
 namespace pw {
 
@@ -37,8 +38,10 @@ AppOptions TestAppOptions() {
     return o;
 }
 
-TestApp::TestApp(AppOptions options, bool registerEngine) : App(std::move(options)) {
-    if (registerEngine) RegisterEngineModules(*this);
+TestApp::TestApp(AppOptions options, bool registerModules) : App(std::move(options)) {
+    if (!registerModules) return;
+    RegisterEngineModules(*this);
+    RegisterGame(*this);
 }
 
 int TestApp::ErrorCount() const {

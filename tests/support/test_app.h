@@ -1,6 +1,7 @@
 // TestApp: a headless App for tests: 1/60 s frames, in-memory preferences, the log kept in memory
-// (and quiet on stderr unless PROPWASH_TEST_LOG=1), the engine's systems registered, content from
-// the repository's content/ folder unless told otherwise.
+// (and quiet on stderr unless PROPWASH_TEST_LOG=1), the engine's modules and the game registered
+// (here, once: test rigs add objects only), content from the repository's content/ folder unless
+// told otherwise. `registerModules` false gives a bare App.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ AppOptions TestAppOptions();
 
 class TestApp : public App {
 public:
-    explicit TestApp(AppOptions options = TestAppOptions(), bool registerEngine = true);
+    explicit TestApp(AppOptions options = TestAppOptions(), bool registerModules = true);
 
     template <class T, class... Args>
     T& Spawn(std::string name, Args&&... args) {

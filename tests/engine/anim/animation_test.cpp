@@ -13,7 +13,6 @@ struct AnimApp {
     TestApp app;
     Animation* anim;
     AnimApp() {
-        RegisterAnim(app);
         anim = &app.Spawn<Animation>("door");
         anim->playAutomatically = false;
         anim->clips = {
@@ -141,7 +140,6 @@ TEST(Animation, DefaultWrapModeComesFromTheComponent) {
 
 TEST(Animation, PlaysTheDefaultClipAutomatically) {
     TestApp app;
-    RegisterAnim(app);
     auto& anim = app.Spawn<Animation>("propeller");
     anim.clips = {{"Idle", 1.0f, WrapMode::Once, 30}, {"Spin", 1.0f, WrapMode::Loop, 30}};
     anim.clip = "Spin";

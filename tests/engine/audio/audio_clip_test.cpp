@@ -34,7 +34,6 @@ struct ClipApp {
     std::string root = TempDir();
     ClipApp() {
         app.GetResources().SetContentRoot(root);
-        RegisterAudio(app);
     }
     std::string SoundPath(const std::string& name) { return root + "/Resources/SoundFx/" + name + ".wav"; }
 };

@@ -17,7 +17,6 @@ struct AudioApp {
     AudioListener* listener;
     AudioSource* source;
     AudioApp() {
-        RegisterAudio(app);
         listener = &app.Spawn<AudioListener>("listener");
         source = &app.Spawn<AudioSource>("source");
     }

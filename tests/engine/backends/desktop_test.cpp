@@ -88,7 +88,6 @@ struct BoxScene {
     std::string why;
 
     BoxScene() {
-        RegisterRender(app);
         GetRenderSystem(app)->GetScreen().SetResolution(160, 120, false);
         GameObject& cam = app.CreateObject("camera");
         cam.GetTransform().SetPosition({0, 0, -5});

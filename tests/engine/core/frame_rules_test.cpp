@@ -72,28 +72,70 @@ TEST(Rule1, CopyMadeInAPhysicsStepStartsBeforeTheNextStep) {
                      "Gun.Update", "Shot(Clone).Update", "Gun.LateUpdate", "Shot(Clone).LateUpdate"}));
 }
 
-TEST(Rule1, CopyMadeInUpdateHasItsFirstUpdateNextFrameAfterStart) {
-    TestApp app;
-    TwoStepsPerFrame(app);
-    auto& trace = ProbeTrace::Of(app);
-    GameObject& tpl = app.CreateTemplate("Shot");
-    tpl.AddComponent<Probe>().recordFrames = true;
-    Probe& gun = app.Spawn<Probe>("Gun");
-    bool fired = false;
-    gun.recordFrames = true;
-    gun.hook = [&](Probe& p, std::string_view cb) {
-        if (cb == "Update" && !fired) {
-            fired = true;
-            p.GetApp().Instantiate(tpl);
-        }
+// Runs a routine on its component that acts once, on the frame after it started.
+struct Actor : Behaviour {
+    std::function<void()> act;
+    Routine ActNextFrame() {
+        co_await NextFrame();
+        act();
+    }
+};
+
+// A component that arrives after the frame's Starts ran (made or added in Update or in a routine,
+// or on an object shown there) starts before that frame's LateUpdate, and has its first Update in
+// the next frame.
+TEST(Rule1, ComponentArrivingInUpdateOrARoutineStartsBeforeItsFirstLateUpdate) {
+    enum class Where { Update, Routine };
+    enum class How { Instantiate, AddComponent, Show };
+    struct Case { Where where; How how; } cases[] = {
+        {Where::Update, How::Instantiate},  {Where::Update, How::AddComponent},  {Where::Update, How::Show},
+        {Where::Routine, How::Instantiate}, {Where::Routine, How::AddComponent}, {Where::Routine, How::Show},
     };
-    app.RunFrames(1);
-    EXPECT_EQ(trace.IndexOf("Shot(Clone).Update"), -1) << "not in the frame it was made in";
-    EXPECT_GE(trace.IndexOf("Shot(Clone).LateUpdate"), 0) << "LateUpdate of the frame it was made in";
-    trace.Clear();
-    app.RunFrames(1);
-    ASSERT_FALSE(trace.lines.empty());
-    EXPECT_EQ(trace.lines.front(), "Shot(Clone).Start");
+    for (auto [where, how] : cases) {
+        SCOPED_TRACE(int(where) * 10 + int(how));
+        TestApp app;
+        TwoStepsPerFrame(app);
+        auto& trace = ProbeTrace::Of(app);
+        GameObject& tpl = app.CreateTemplate("Shot");
+        tpl.AddComponent<Probe>().recordFrames = true;
+        GameObject& hidden = app.CreateObject("Hidden");
+        hidden.SetActive(false);
+        AddFrameProbe(hidden).label = "Shot(Clone)";
+        auto act = [&] {
+            if (how == How::Instantiate) app.Instantiate(tpl);
+            if (how == How::AddComponent) AddFrameProbe(app.CreateObject("Shot(Clone)"));
+            if (how == How::Show) hidden.SetActive(true);
+        };
+        app.RunFrames(1);
+        if (where == Where::Update) {
+            Probe& gun = app.Spawn<Probe>("Gun");
+            gun.recordFrames = true;
+            app.RunFrames(1);  // the gun's Start
+            bool fired = false;
+            gun.hook = [&](Probe&, std::string_view cb) {
+                if (cb == "Update" && !fired) {
+                    fired = true;
+                    act();
+                }
+            };
+        } else {
+            Actor& actor = app.Spawn<Actor>("Gun");
+            actor.act = act;
+            actor.StartCoroutine(actor.ActNextFrame());
+        }
+        trace.Clear();
+        app.RunFrames(1);
+        int start = trace.IndexOf("Shot(Clone).Start");
+        int late = trace.IndexOf("Shot(Clone).LateUpdate");
+        EXPECT_GE(start, 0) << "started in the frame it arrived in";
+        EXPECT_LT(start, late) << "Start before its first LateUpdate";
+        EXPECT_EQ(trace.IndexOf("Shot(Clone).Update"), -1) << "no Update in the frame it arrived in";
+        EXPECT_EQ(trace.IndexOf("Shot(Clone).FixedUpdate"), -1);
+        trace.Clear();
+        app.RunFrames(1);
+        EXPECT_EQ(trace.CountOf("Shot(Clone).Start"), 0) << "Start runs once";
+        EXPECT_EQ(trace.CountOf("Shot(Clone).Update"), 1);
+    }
 }
 
 TEST(Rule1, InactiveCopyIsNotAwokenUntilShown) {

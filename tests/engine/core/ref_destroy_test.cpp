@@ -134,6 +134,38 @@ TEST(Ref, DelayedDestroyCountsScaledTime) {
     EXPECT_TRUE(NoneAlive(t));
 }
 
+// A component that destroys its own object or itself from OnDestroy gets OnDestroy once, whichever
+// destroy came first.
+TEST(Destroy, DestroyingItselfFromOnDestroyRunsOnDestroyOnce) {
+    enum What { kOwnComponent, kOwnObject, kParentObject };
+    struct Case { const char* first; bool destroyChildFirst; What again; } cases[] = {
+        {"the component", true, kOwnComponent}, {"the component", true, kOwnObject},
+        {"the component", true, kParentObject}, {"the object", false, kOwnComponent},
+        {"the object", false, kOwnObject},      {"the object", false, kParentObject},
+    };
+    for (auto [first, destroyChildProbe, again] : cases) {
+        SCOPED_TRACE(std::string(first) + " first, then " + std::to_string(int(again)));
+        TestApp app;
+        auto& trace = ProbeTrace::Of(app);
+        Tree t = MakeTree(app);
+        app.RunFrames(1);
+        t.childProbe->hook = [&, again](Probe& p, std::string_view cb) {
+            if (cb != "OnDestroy") return;
+            if (again == kOwnComponent) app.DestroyImmediate(&p);
+            if (again == kOwnObject) app.DestroyImmediate(&p.GetGameObject());
+            if (again == kParentObject) app.DestroyImmediate(&p.GetTransform().Parent()->GetGameObject());
+        };
+        if (destroyChildProbe) app.DestroyImmediate(t.childProbe.Get());
+        else app.DestroyImmediate(t.child.Get());
+        EXPECT_EQ(trace.CountOf("Child.OnDestroy"), 1);
+        EXPECT_LE(trace.CountOf("Root.OnDestroy"), 1);
+        EXPECT_FALSE(t.childProbe);
+        if (again != kOwnComponent) EXPECT_FALSE(t.child);
+        app.RunFrames(1);
+        EXPECT_EQ(trace.CountOf("Child.OnDestroy"), 1);
+    }
+}
+
 TEST(Ref, SettingARefToADestroyedObjectReadsFalse) {
     TestApp app;
     GameObject& g = app.CreateObject("G");

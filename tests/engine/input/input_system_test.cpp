@@ -14,7 +14,6 @@ struct InputApp {
     TestApp app;
     InputSystem* input;
     InputApp() {
-        RegisterInput(app);
         input = app.GetSystem<InputSystem>();
     }
     void Script(const std::string& text) {

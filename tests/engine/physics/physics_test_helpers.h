@@ -49,7 +49,6 @@ struct PhysicsApp {
     int freeBodies = 0;
 
     explicit PhysicsApp(float fixedDeltaTime = 0.02f) {
-        RegisterPhysics(app);
         world = app.GetSystem<PhysicsWorld>();
         app.GetTime().fixedDeltaTime = fixedDeltaTime;
     }

@@ -196,7 +196,7 @@ TEST(Queries, StaticTriangleMeshIsHitOnBothFaces) {
 }
 
 TEST(Queries, NoPhysicsWorldIsOneErrorAndNoHit) {
-    TestApp app(TestAppOptions(), /*registerEngine=*/false);
+    TestApp app(TestAppOptions(), /*registerModules=*/false);
     App::Scope scope(app);
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));

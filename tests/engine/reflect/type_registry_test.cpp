@@ -44,6 +44,41 @@ TEST(TypeRegistry, FindsATypeByNameAndByCxxType) {
     EXPECT_TRUE(dynamic_cast<Gadget*>(made.get()));
 }
 
+// Named once: the registration macros take the names from the members and the class.
+struct Lamp : Behaviour {
+    float brightness = 1;
+    std::vector<int> steps;
+    int on = 0;
+    void Toggle() { on = !on; }
+    void Dim(float by) { brightness -= by; }
+    static void Reflect(TypeBuilder<Lamp>& t) {
+        PW_FIELD(t, brightness);
+        PW_FIELD(t, steps);
+        t.Field("luminance", &Lamp::brightness);  // a content name that differs from the member's
+        PW_MESSAGE(t, Toggle);
+        PW_MESSAGE(t, Dim);
+    }
+};
+
+TEST(TypeRegistry, TheMacrosNameEachMemberAndTypeOnce) {
+    TestApp app;
+    TypeInfo& t = PW_TYPE(app.Types(), Lamp);
+    EXPECT_EQ(t.name, "Lamp");
+    EXPECT_EQ(app.Types().Find("Lamp"), &t);
+    std::vector<std::string> names;
+    for (auto& f : t.fields) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"brightness", "steps", "luminance"}));
+    GameObject& g = app.CreateObject("lamp");
+    Lamp& lamp = g.AddComponent<Lamp>();
+    *static_cast<float*>(t.FindField("brightness")->address(&lamp)) = 3;
+    EXPECT_EQ(lamp.brightness, 3);
+    EXPECT_EQ(t.FindField("luminance")->address(&lamp), t.FindField("brightness")->address(&lamp));
+    g.SendMessage("Toggle");
+    g.SendMessage("Dim", 0.5f);
+    EXPECT_EQ(lamp.on, 1);
+    EXPECT_FLOAT_EQ(lamp.brightness, 2.5f);
+}
+
 TEST(TypeRegistry, LearnsWhichFrameCallbacksATypeOverrides) {
     struct Case { const char* what; uint32_t got; uint32_t expected; };
     TestApp app;

@@ -9,7 +9,6 @@
 namespace pw::render_testing {
 
 struct RenderApp : TestApp {
-    RenderApp() { RegisterRender(*this); }
     RenderSystem& Render() { return *GetSystem<RenderSystem>(); }
 };
 

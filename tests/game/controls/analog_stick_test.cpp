@@ -130,7 +130,6 @@ struct ButtonProbe : InputController {};
 
 TEST(AnalogStick, TwoTapsWithinTheGapPressOnceAndReleaseOneFrameLater) {
     TestApp app;
-    RegisterControls(app);
     auto& ic = app.Spawn<InputController>("SceneController");
     struct Fire : Component {
         std::vector<bool> calls;
@@ -159,7 +158,6 @@ TEST(AnalogStick, TwoTapsWithinTheGapPressOnceAndReleaseOneFrameLater) {
 
 TEST(AnalogStick, StickSensitivitiesAreStoredPerVehicleAndFollowTheStepper) {
     TestApp app;
-    RegisterControls(app);
     auto& stick = app.Spawn<AnalogStick>("LeftStick");
     stick.plusMinusInfos = {PlusMinusObj{"ySens", "", 5, 0.1f, 0.8f, false}, PlusMinusObj{"xSens", "", 6, 0.1f, 0.6f, false}};
     auto& stepper = app.Spawn<PlusMinusController>("Stepper");
@@ -176,7 +174,6 @@ TEST(AnalogStick, StickSensitivitiesAreStoredPerVehicleAndFollowTheStepper) {
 
 TEST(AnalogStick, TheShippedSticksLoadWithoutErrors) {
     TestApp app;
-    RegisterControlsRig(app);
     int errors = -1;
     GameObject* t = LoadShippedTemplate(app, "/Resources/Controls/Sticks.json", errors);
     ASSERT_NE(t, nullptr);

@@ -14,11 +14,6 @@
 
 namespace pw {
 
-inline void RegisterControlsRig(TestApp& app) {
-    RegisterInput(app);
-    RegisterRender(app);
-    RegisterControls(app);
-}
 
 // Loads content/<file> as a template; `errors` is the number of error lines it logged.
 inline GameObject* LoadShippedTemplate(TestApp& app, const std::string& file, int& errors) {

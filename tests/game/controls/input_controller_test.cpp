@@ -23,8 +23,6 @@ struct Rig {
     InputController* ic = nullptr;
 
     explicit Rig(int remoteMode = 2, std::vector<std::string> joysticks = {}) {
-        RegisterInput(app);
-        RegisterControls(app);
         input = app.GetSystem<InputSystem>();
         for (auto& j : joysticks) input->AddJoystick(j);
         app.RunFrames(1);
@@ -247,7 +245,6 @@ TEST(InputController, TheBindingsTableNamesTheFourFlightAxes) {
 
 TEST(InputController, TheShippedControllerLoadsWithoutErrors) {
     TestApp app;
-    RegisterControlsRig(app);
     int errors = -1;
     GameObject* t = LoadShippedTemplate(app, "/Resources/Controls/InputController.json", errors);
     ASSERT_NE(t, nullptr);

@@ -82,11 +82,6 @@ struct FlightRig {
     GameObject* runway = nullptr;
 
     explicit FlightRig(bool withStrip = true, Vector3 start = {0, 0.6f, -900}) {
-        RegisterPhysics(app);
-        RegisterInput(app);
-        RegisterAudio(app);
-        RegisterControls(app);
-        RegisterFlight(app);
         GameObject& hub = app.CreateObject("SceneController");
         scene = &hub.AddComponent<TestFlightScene>();
         input = &hub.AddComponent<InputController>();

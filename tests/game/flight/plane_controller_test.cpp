@@ -21,7 +21,7 @@ TEST(PlaneController, SetUpReportsTheVehicleReadyAndLogsItsLines) {
     rig.Ready();
     EXPECT_TRUE(rig.scene->ready);
     EXPECT_EQ(rig.scene->plane, rig.plane);
-    EXPECT_EQ(rig.app.GetSystem<FlightSystem>()->plane, rig.plane);
+    EXPECT_EQ(rig.app.Instances().Get<PlaneController>().Get(), rig.plane);
     EXPECT_EQ(rig.app.LogCount("PLaneController        <<<<<<<<< SETUP() >>>>>>>> "), 1);
     EXPECT_EQ(rig.app.LogCount("PlaneController        <<<<<<<<< SETUP() >>>>>>>> DONE"), 1);
     EXPECT_FLOAT_EQ(rig.body->mass, 2);
@@ -291,10 +291,6 @@ TEST(PlaneController, EngineSoundPitchFollowsTheThrottle) {
 
 TEST(PlaneController, TheCubTemplateLoadsWithItsBodiesWheelsAndSteppers) {
     TestApp app;
-    RegisterPhysics(app);
-    RegisterAudio(app);
-    RegisterControls(app);
-    RegisterFlight(app);
     auto* loader = dynamic_cast<ContentLoader*>(app.GetSceneSource());
     ASSERT_NE(loader, nullptr);
     std::string text;
@@ -426,7 +422,6 @@ TEST(PlaneController, TheShippedTrainersLiftOffAndCruiseHandsOffAtFullThrottle) 
 
 TEST(PlaneController, VtolDroneDamageAndHubFieldsAreReflectedWithTheirDefaults) {
     TestApp app;
-    RegisterFlight(app);
     auto& plane = app.Spawn<PlaneController>("Plane");
     ExpectReflectedDefaults(plane, {
         {"vtol_vertEngines_multipliers_pitch", 2}, {"vtol_vertEngines_multipliers_bank", 2},

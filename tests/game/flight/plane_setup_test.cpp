@@ -8,7 +8,6 @@ namespace {
 
 TEST(PlaneSetup, IsARegisteredComponentWithItsAuthoringDefaults) {
     TestApp app;
-    RegisterFlight(app);
     ASSERT_NE(app.Types().Find("PlaneSetup"), nullptr);
     auto& setup = app.Spawn<PlaneSetup>("Setup");
     ExpectReflectedDefaults(setup, {

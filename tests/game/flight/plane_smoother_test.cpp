@@ -8,7 +8,6 @@ namespace {
 
 TEST(PlaneSmoother, HoldsThePlanePartsRecordFromTheTemplate) {
     TestApp app;
-    RegisterFlight(app);
     auto* loader = dynamic_cast<ContentLoader*>(app.GetSceneSource());
     ASSERT_NE(loader, nullptr);
     const char* text = R"({"name": "Parts", "children": [

@@ -11,6 +11,7 @@
 
 #include "engine/services/services_system.h"
 #include "game/game_scene/stand_in_vehicle.h"
+#include "game/register_game.h"
 #include "game/game_test_app.h"
 #include "game/menu/scene_controller_menu.h"
 #include "game/modes/game_mode_controller.h"

@@ -97,7 +97,6 @@ TEST(AppSetup, PlayTimeIsCountedInSixtyFourBits) {
 
 TEST(AppSetup, PlayTimeOfTwoAndAHalfSecondsIs2500) {
     TestApp app;
-    RegisterGame(app);
     App::Scope scope(app);
     GameObject& go = app.CreateObject("AppSetup");
     go.AddComponent<AppSetup>();

@@ -1,15 +1,15 @@
-#include "app/register_all.h"
+#include "game/register_game.h"
 
 #include "engine/core/app.h"
-#include "game/common/register_common.h"
+#include "game/common/common.h"
 #include "game/controls/controls.h"
 #include "game/flight/flight.h"
-#include "game/game_scene/register_game_scene.h"
-#include "game/menu/register_menu.h"
-#include "game/modes/register_modes.h"
-#include "game/multiplayer/register_multiplayer.h"
-#include "game/services/register_services.h"
-#include "game/shell/register_shell.h"
+#include "game/game_scene/game_scene.h"
+#include "game/menu/menu.h"
+#include "game/modes/modes.h"
+#include "game/multiplayer/multiplayer.h"
+#include "game/services/services.h"
+#include "game/shell/shell.h"
 
 namespace pw {
 
