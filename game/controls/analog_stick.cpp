@@ -3,9 +3,9 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "game/controls/control_scene.h"
 #include "game/controls/device_input.h"
 #include "game/controls/input_controller.h"
-#include "game/flight/flight_scene.h"
 
 namespace pw {
 
@@ -56,14 +56,14 @@ Routine AnalogStick::SetupRoutine() {
     App& app = GetApp();
     // Steps of 1 frame; the scene hub sets its flags within the staged start.
     co_await Until([&app] {
-        IFlightScene* s = FindFlightScene(app);
+        IControlScene* s = FindControlScene(app);
         return s && s->Start0();
     });
     co_await Wait(0.2);
     SetupPlusMinusInfos();
     SetBounds();
     co_await Until([&app] {
-        IFlightScene* s = FindFlightScene(app);
+        IControlScene* s = FindControlScene(app);
         return s && s->Start2();
     });
     started = setup_complete = true;
@@ -71,7 +71,7 @@ Routine AnalogStick::SetupRoutine() {
 }
 
 void AnalogStick::SetupPlusMinusInfos() {
-    IFlightScene* scene = FindFlightScene(GetApp());
+    IControlScene* scene = FindControlScene(GetApp());
     std::string vehicle = scene ? scene->VehicleResource() : std::string();
     PlusMinusStore::Load(GetApp(), plusMinusInfos, vehicle, GetGameObject());
     UpdatePlusMinusConnections();

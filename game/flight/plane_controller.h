@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "engine/reflect/type_registry.h"
+#include "game/controls/control_target.h"
 #include "game/controls/plus_minus.h"
 
 namespace pw {
@@ -49,7 +50,7 @@ float PlaneRadioSignal(float modifier, float range, float distance);
 // Engine sound pitch and volume for a throttle.
 inline float PlaneEnginePitch(float throttle, float maxPitch, bool drone) { return throttle * maxPitch + (drone ? 0.8f : 1.0f); }
 
-class PlaneController : public Behaviour {
+class PlaneController : public ControlTarget {
 public:
     bool swapRudderAndAileronsFor3ch = true;
     bool correcting3chPitch = false;
@@ -178,6 +179,14 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
+
+    // InputController.ControlVehicle: thrust, elevator and roll always; turn only in pro mode.
+    void SetControlInputs(float thrust, float turn, float roll, float elevator) override {
+        thrustInput = thrust;
+        pitchInput = elevator;
+        rollInput = roll;
+        if (proMode) turnInput = turn;
+    }
 
     // ---- air (plane_air.cpp) ----
     void AirPhysics();

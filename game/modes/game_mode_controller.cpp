@@ -1,7 +1,8 @@
 #include "game/modes/game_mode_controller.h"
 
 #include "engine/core/app.h"
-#include "game/game_scene/scene_controller_game.h"
+#include "game/common/scene_hub.h"
+#include "game/modes/mode_scene.h"
 
 namespace pw {
 
@@ -32,15 +33,16 @@ void FreeFlightController::Reflect(TypeBuilder<FreeFlightController>& t) {
 void FreeFlightController::Start() { StartCoroutine(SceneStart()); }
 
 Routine FreeFlightController::SceneStart() {
-    if (GameObject* sc = GetApp().Find("SceneController")) sceneController = sc->GetComponent<SceneController_game>();
-    if (!sceneController) {
+    sceneController = FindSceneHubComponent<IModeScene>(GetApp());
+    auto scene = [this] { return dynamic_cast<IModeScene*>(sceneController.Get()); };
+    if (!scene()) {
         Log::Error("FreeFlightController: no SceneController_game on \"SceneController\"");
         co_return;
     }
-    co_await Until([this] { return !sceneController || sceneController->start1; });
-    if (!sceneController) co_return;
-    sceneController->StartCountdown(4);
-    co_await Until([this] { return !sceneController || sceneController->start2; });
+    co_await Until([&scene] { return !scene() || scene()->Start1(); });
+    if (!scene()) co_return;
+    scene()->StartCountdown(4);
+    co_await Until([&scene] { return !scene() || scene()->Start2(); });
     runStarted_ = true;
 }
 

@@ -10,8 +10,6 @@
 
 namespace pw {
 
-class SceneController_game;
-
 class SimpleDontDestroyOnLoad final : public Behaviour {
 public:
     void Start() override;
@@ -48,7 +46,7 @@ public:
     void Start() override;
     void ChangeQualityLevel();
 
-    Ref<SceneController_game> sceneController;  // run-time
+    Ref<Component> sceneController;  // the scene hub, an IShellScene (run-time)
 };
 
 }  // namespace pw
