@@ -1,6 +1,6 @@
 // GameModeController: the mode table, one GameMode row per mode number (the value stored under
 // the carrier's mode key indexes it), read by the game scene at set-up to name and describe the
-// mode and to lay out the HUD; and the free-flight mode's staged start (FreeFlightController).
+// mode and to lay out the HUD.
 #pragma once
 
 #include <string>
@@ -32,28 +32,6 @@ public:
     std::vector<GameMode> gameModes;
 
     static void Reflect(TypeBuilder<GameModeController>& t) { t.Field("gameModes", &GameModeController::gameModes); }
-};
-
-class FreeFlightController final : public Behaviour {
-public:
-    std::string saveName;
-    int start_pos = 0;
-    std::vector<std::string> backgroundMusic;
-    float music_wait_time = 5.0f;
-
-    static void Reflect(TypeBuilder<FreeFlightController>& t);
-
-    void Start() override;
-    Routine FastRestart();
-    bool RunStarted() const { return runStarted_; }
-    int FastRestartCount() const { return fastRestarts_; }
-
-    Ref<Component> sceneController;  // the scene hub, an IModeScene (run-time)
-
-private:
-    Routine SceneStart();
-    bool runStarted_ = false;
-    int fastRestarts_ = 0;
 };
 
 }  // namespace pw

@@ -1,6 +1,7 @@
 #include "game/modes/register_modes.h"
 
 #include "engine/core/app.h"
+#include "game/modes/free_flight_controller.h"
 #include "game/modes/game_mode_controller.h"
 
 namespace pw {
