@@ -7,9 +7,9 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/controls/control_scene.h"
 #include "game/controls/device_input.h"
 #include "game/controls/input_controller.h"
-#include "game/flight/flight_scene.h"
 
 namespace pw {
 
@@ -59,14 +59,14 @@ Routine AnalogStick::SetupRoutine() {
     App& app = GetApp();
     // Steps of 1 frame; the scene hub sets its flags within the staged start.
     co_await Until([&app] {
-        IFlightScene* s = FindFlightScene(app);
+        IControlScene* s = FindControlScene(app);
         return s && s->Start0();
     });
     co_await Wait(0.2);
     SetupPlusMinusInfos();
     SetBounds();
     co_await Until([&app] {
-        IFlightScene* s = FindFlightScene(app);
+        IControlScene* s = FindControlScene(app);
         return s && s->Start2();
     });
     started = setup_complete = true;
@@ -74,7 +74,7 @@ Routine AnalogStick::SetupRoutine() {
 }
 
 void AnalogStick::SetupPlusMinusInfos() {
-    IFlightScene* scene = FindFlightScene(GetApp());
+    IControlScene* scene = FindControlScene(GetApp());
     std::string vehicle = scene ? scene->VehicleResource() : std::string();
     PlusMinusStore::Load(GetApp(), plusMinusInfos, vehicle, GetGameObject());
     UpdatePlusMinusConnections();

@@ -7,7 +7,6 @@
 #include "game/controls/analog_stick.h"
 #include "game/controls/controls.h"
 #include "game/controls/device_input.h"
-#include "game/flight/plane_controller.h"
 
 namespace pw {
 
@@ -214,11 +213,8 @@ void InputController::NoControl() { ZeroAll(); }
 void InputController::JoysticksControl() { ZeroAll(); }
 
 void InputController::ControlVehicle() {
-    if (v_type != 1 || !planeController) return;
-    planeController->thrustInput = thrust_input;
-    planeController->pitchInput = elevator_input;
-    planeController->rollInput = roll_input;
-    if (planeController->proMode) planeController->turnInput = turn_input;
+    if (v_type != 1) return;
+    if (planeController) planeController->SetControlInputs(thrust_input, turn_input, roll_input, elevator_input);
 }
 
 void InputController::HideSticks() {

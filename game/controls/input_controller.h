@@ -14,12 +14,12 @@
 #include "engine/math/math.h"
 #include "engine/reflect/type_registry.h"
 #include "game/controls/generic_controller.h"
+#include "game/controls/control_target.h"
 
 namespace pw {
 
 class AnalogStick;
 class AccelerometerController;
-class PlaneController;
 class Camera;
 class GameObject;
 
@@ -62,7 +62,7 @@ public:
     std::vector<PlatformControls> platform_controls;
     bool proMode = false;
     int v_type = 1;
-    Ref<PlaneController> planeController;
+    Ref<ControlTarget> planeController;  // the PlaneController (scene data)
     int control_mode = 0;
     int remote_mode = DefaultRemoteMode;
     bool pro_inverted_button = false;

@@ -1,5 +1,7 @@
 #include "game/controls/plus_minus_controller.h"
 
+#include "game/controls/control_scene.h"
+
 #include <cstdio>
 
 #include "engine/core/app.h"
@@ -7,7 +9,6 @@
 #include "engine/core/transform.h"
 #include "engine/render/text_mesh.h"
 #include "game/controls/input_controller.h"
-#include "game/flight/flight_scene.h"
 
 namespace pw {
 
@@ -45,7 +46,7 @@ void PlusMinusController::ShowValue(float v) {
 
 void PlusMinusController::Setup(float actual, float mod, GameObject* obj) {
     // The layout of the scene's device class, whatever the stepper was authored with.
-    if (IFlightScene* scene = FindFlightScene(GetApp())) device = scene->DeviceClass();
+    if (IControlScene* scene = FindControlScene(GetApp())) device = scene->DeviceClass();
     float d = 0;
     if (!dist_from_remote.empty()) {
         // A device class past the table's end uses its last entry.

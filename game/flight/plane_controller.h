@@ -20,6 +20,7 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics_types.h"
 #include "engine/reflect/type_registry.h"
+#include "game/controls/control_target.h"
 #include "game/controls/plus_minus_obj.h"
 
 namespace pw {
@@ -51,7 +52,7 @@ float PlaneRadioSignal(float modifier, float range, float distance);
 // Engine sound pitch and volume for a throttle.
 inline float PlaneEnginePitch(float throttle, float maxPitch, bool drone) { return throttle * maxPitch + (drone ? 0.8f : 1.0f); }
 
-class PlaneController : public Behaviour {
+class PlaneController : public ControlTarget {
 public:
     bool swapRudderAndAileronsFor3ch = true;
     bool correcting3chPitch = false;
@@ -234,6 +235,14 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+
+    // InputController.ControlVehicle: thrust, elevator and roll always; turn only in pro mode.
+    void SetControlInputs(float thrust, float turn, float roll, float elevator) override {
+        thrustInput = thrust;
+        pitchInput = elevator;
+        rollInput = roll;
+        if (proMode) turnInput = turn;
+    }
 
     // ---- air (plane_air.cpp) ----
     void AirPhysics();

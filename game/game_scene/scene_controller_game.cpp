@@ -395,4 +395,8 @@ void SceneController_game::AddScore(int score_, int) {
 
 void SceneController_game::Drone_SetFlightMode(int md) { drone_flightMode = md; }
 
+void SceneController_game::SetMultiplayerController(MultiplayerNetworkController* controller) {
+    multiplayerController = controller;
+}
+
 }  // namespace pw

@@ -29,8 +29,12 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
+#include "game/controls/control_scene.h"
 #include "game/flight/flight_scene.h"
 #include "game/game_scene/stuff_holder.h"
+#include "game/modes/mode_scene.h"
+#include "game/multiplayer/match_scene.h"
+#include "game/shell/shell_scene.h"
 
 namespace pw {
 
@@ -41,7 +45,13 @@ class MainAudioController;
 class SubmitLocalScore;
 class MultiplayerNetworkController;
 
-class SceneController_game final : public Behaviour, public IFlightScene {
+// The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
+class SceneController_game final : public Behaviour,
+                                   public IControlScene,
+                                   public IFlightScene,
+                                   public IShellScene,
+                                   public IModeScene,
+                                   public IMatchScene {
 public:
     struct PlayerInfo {
         float life = 1, maxLife = 1, life_normalized = 1;
@@ -134,7 +144,7 @@ public:
     void Start() override;
 
     // ---- operations ----
-    void StartCountdown(int s);
+    void StartCountdown(int s) override;
     void FastRestart();
     void SetupVehicleStartPos(Transform* start_pos);
     void PauseGame();
@@ -148,7 +158,7 @@ public:
     void RegisterPlane(Component& plane, bool waterOnly, bool canLandOnWater);
     void RegisterHelicopter(Component& heli, int vehicleType);
     // An on-screen message (the HUD's message slot; kept and logged until the HUD exists).
-    void OnScreenMessage(const std::string& text);
+    void OnScreenMessage(const std::string& text) override;
 
     // The steps, public for tests.
     void FirstSetup();
@@ -184,6 +194,10 @@ public:
     void SetVehicleReady() override { vehicle_ready = true; }
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
+
+    // ---- what the match controller uses of the hub ----
+    void SetMultiplayerController(MultiplayerNetworkController* controller) override;
+    void SetMultiplayerOn(bool on) override { multiplayerOn = on; }
 
 private:
     Routine StagedStart();

@@ -1,8 +1,5 @@
 #include "game/modes/game_mode_controller.h"
 
-#include "engine/core/app.h"
-#include "game/game_scene/scene_controller_game.h"
-
 namespace pw {
 
 void GameModeController::GameMode::Reflect(TypeBuilder<GameMode>& t) {
@@ -18,35 +15,6 @@ void GameModeController::GameMode::Reflect(TypeBuilder<GameMode>& t) {
     t.Field("race_mode", &G::race_mode);
     t.Field("coin_frenzy_mode", &G::coin_frenzy_mode);
     t.Field("supported_maps", &G::supported_maps);
-}
-
-void FreeFlightController::Reflect(TypeBuilder<FreeFlightController>& t) {
-    using F = FreeFlightController;
-    t.Field("saveName", &F::saveName);
-    t.Field("start_pos", &F::start_pos);
-    t.Field("backgroundMusic", &F::backgroundMusic);
-    t.Field("music_wait_time", &F::music_wait_time);
-    t.Message("FastRestart", &F::FastRestart);
-}
-
-void FreeFlightController::Start() { StartCoroutine(SceneStart()); }
-
-Routine FreeFlightController::SceneStart() {
-    if (GameObject* sc = GetApp().Find("SceneController")) sceneController = sc->GetComponent<SceneController_game>();
-    if (!sceneController) {
-        Log::Error("FreeFlightController: no SceneController_game on \"SceneController\"");
-        co_return;
-    }
-    co_await Until([this] { return !sceneController || sceneController->start1; });
-    if (!sceneController) co_return;
-    sceneController->StartCountdown(4);
-    co_await Until([this] { return !sceneController || sceneController->start2; });
-    runStarted_ = true;
-}
-
-Routine FreeFlightController::FastRestart() {
-    ++fastRestarts_;
-    co_await Wait(0.3);
 }
 
 }  // namespace pw

@@ -1,6 +1,6 @@
-// The game modes, as far as the game scene needs them now: the mode table (GameModeController
-// with its GameMode rows, indexed by the value stored under the carrier's mode key), and the
-// free-flight mode's staged start (wait for start1, run the 4 s countdown, begin at start2).
+// GameModeController: the mode table, one GameMode row per mode number (the value stored under
+// the carrier's mode key indexes it), read by the game scene at set-up to name and describe the
+// mode and to lay out the HUD.
 #pragma once
 
 #include <string>
@@ -10,8 +10,6 @@
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
-
-class SceneController_game;
 
 class GameModeController final : public Behaviour {
 public:
@@ -34,28 +32,6 @@ public:
     std::vector<GameMode> gameModes;
 
     static void Reflect(TypeBuilder<GameModeController>& t) { t.Field("gameModes", &GameModeController::gameModes); }
-};
-
-class FreeFlightController final : public Behaviour {
-public:
-    std::string saveName;
-    int start_pos = 0;
-    std::vector<std::string> backgroundMusic;
-    float music_wait_time = 5.0f;
-
-    static void Reflect(TypeBuilder<FreeFlightController>& t);
-
-    void Start() override;
-    Routine FastRestart();
-    bool RunStarted() const { return runStarted_; }
-    int FastRestartCount() const { return fastRestarts_; }
-
-    Ref<SceneController_game> sceneController;  // run-time
-
-private:
-    Routine SceneStart();
-    bool runStarted_ = false;
-    int fastRestarts_ = 0;
 };
 
 }  // namespace pw

@@ -1,6 +1,7 @@
 #include "game/modes/modes.h"
 
 #include "engine/reflect/module.h"
+#include "game/modes/free_flight_controller.h"
 #include "game/modes/game_mode_controller.h"
 
 namespace pw {

@@ -1,7 +1,8 @@
 #include "game/multiplayer/multiplayer_network_controller.h"
 
 #include "engine/core/app.h"
-#include "game/game_scene/scene_controller_game.h"
+#include "game/common/scene_hub.h"
+#include "game/multiplayer/match_scene.h"
 #include "game/shell/persistance_controller.h"
 
 namespace pw {
@@ -13,7 +14,7 @@ void MultiplayerNetworkController::Awake() {
     GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
     Ref<MultiplayerNetworkController> self(this);
     listener_ = GetApp().AddSceneLoadedListener([self](const std::string&) {
-        if (self && self->GetApp().FindObjectOfType<SceneController_game>()) self->StartCoroutine(self->GameSceneSetup());
+        if (self && FindSceneHub<IMatchScene>(self->GetApp())) self->StartCoroutine(self->GameSceneSetup());
     });
 }
 
@@ -23,14 +24,14 @@ void MultiplayerNetworkController::OnDestroy() {
 }
 
 Routine MultiplayerNetworkController::GameSceneSetup() {
-    scene_ = GetApp().FindObjectOfType<SceneController_game>();
-    if (!scene_) co_return;
-    scene_->multiplayerController = this;
-    co_await Until([this] { return !scene_ || scene_->start0; });
-    if (!scene_) co_return;
-    SceneController_game* scene = scene_.Get();
+    scene_ = FindSceneHubComponent<IMatchScene>(GetApp());
+    auto scene = [this] { return dynamic_cast<IMatchScene*>(scene_.Get()); };
+    if (!scene()) co_return;
+    scene()->SetMultiplayerController(this);
+    co_await Until([&scene] { return !scene() || scene()->Start0(); });
+    if (!scene()) co_return;
     if (auto* persis = GetApp().Instances().Get<PersistanceController>().Get()) matchId_ = persis->gc_match_id;
-    if (!general_lock) scene->multiplayerOn = true;
+    if (!general_lock) scene()->SetMultiplayerOn(true);
 }
 
 void MultiplayerNetworkController::DeAssignReferences() {}

@@ -12,8 +12,6 @@
 
 namespace pw {
 
-class SceneController_game;
-
 class MultiplayerNetworkController final : public Behaviour {
 public:
     bool general_lock = false;
@@ -36,7 +34,7 @@ public:
 
 private:
     Routine GameSceneSetup();
-    Ref<SceneController_game> scene_;
+    Ref<Component> scene_;  // the scene hub, an IMatchScene
     int listener_ = 0;
     uint32_t matchId_ = 0;
     bool gameRunning_ = false;

@@ -4,7 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/services/services_system.h"
-#include "game/shell/build_number_text.h"
+#include "game/common/build_number.h"
 
 namespace pw {
 
@@ -29,7 +29,7 @@ AnalyticsValues AnalyticsController::CommonValues(App& app, int64_t unixSeconds)
     std::string platform = "Linux";
     if (auto* services = ServicesSystem::Of(app)) platform = services->Device().PlatformName();
     return {
-        {"build", BuildNumberText::GetBuildNumber(app)},
+        {"build", BuildNumber(app)},
         {"platform", platform},
         {"date", LongDate(unixSeconds)},
         {"timestamp", unixSeconds},

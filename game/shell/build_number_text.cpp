@@ -1,18 +1,12 @@
 #include "game/shell/build_number_text.h"
 
 #include "engine/core/app.h"
+#include "game/common/build_number.h"
 #include "game/common/ui_text.h"
 
 namespace pw {
 
-std::string BuildNumberText::GetBuildNumber(App& app) {
-    auto* text = app.GetResources().Load<TextAsset>("BuildNumber");
-    if (!text) {
-        Log::Error("BuildNumberText: the text resource \"BuildNumber\" is missing");
-        return "";
-    }
-    return text->text;
-}
+std::string BuildNumberText::GetBuildNumber(App& app) { return BuildNumber(app); }
 
 std::string BuildNumberText::GetBuildNumber() {
     App* app = App::Current();

@@ -14,7 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
-#include "game/menu/selection_content.h"
+#include "game/shell/selection_content.h"
 #include "game/services/submit_local_score.h"
 
 namespace pw {

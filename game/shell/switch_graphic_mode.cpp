@@ -2,12 +2,13 @@
 
 #include "engine/core/app.h"
 #include "engine/render/render_system.h"
-#include "game/game_scene/scene_controller_game.h"
+#include "game/common/scene_hub.h"
+#include "game/shell/shell_scene.h"
 
 namespace pw {
 
 void SwitchGraphicMode::Start() {
-    if (GameObject* sc = GetApp().Find("SceneController")) sceneController = sc->GetComponent<SceneController_game>();
+    sceneController = FindSceneHubComponent<IShellScene>(GetApp());
 }
 
 void SwitchGraphicMode::ChangeQualityLevel() {
@@ -21,7 +22,7 @@ void SwitchGraphicMode::ChangeQualityLevel() {
     if (actual >= int(quality_levels.size()) || actual < 0) actual = 0;
     if (auto* render = GetApp().GetSystem<RenderSystem>())
         render->Quality().SetQualityLevel(quality_levels[size_t(actual)], true);
-    if (sceneController) sceneController->OnScreenMessage("ChangeQualityLevel() :  " + std::to_string(actual));
+    if (auto* scene = dynamic_cast<IShellScene*>(sceneController.Get())) scene->OnScreenMessage("ChangeQualityLevel() :  " + std::to_string(actual));
     locked = false;
 }
 

@@ -9,8 +9,6 @@
 
 namespace pw {
 
-class SceneController_game;
-
 class SwitchGraphicMode final : public Behaviour {
 public:
     std::vector<int> quality_levels;
@@ -25,7 +23,7 @@ public:
     void Start() override;
     void ChangeQualityLevel();
 
-    Ref<SceneController_game> sceneController;  // run-time
+    Ref<Component> sceneController;  // the scene hub, an IShellScene (run-time)
 };
 
 }  // namespace pw

@@ -14,7 +14,7 @@
 #include "game/register_game.h"
 #include "game/game_test_app.h"
 #include "game/menu/scene_controller_menu.h"
-#include "game/modes/game_mode_controller.h"
+#include "game/modes/free_flight_controller.h"
 #include "game/shell/main_game_setup.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/persistance_controller.h"

@@ -1,4 +1,5 @@
-// SelectionContent: one menu item (a scenario, a main game mode or a vehicle). The device rules of
+// SelectionContent: one menu item (a scenario, a main game mode or a vehicle), held by the shell's
+// catalogue (MainGameSetup) and shown by the menu's panels. The device rules of
 // the catalogue set `off`; the menu's lists honour it.
 #pragma once
 

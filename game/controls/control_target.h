@@ -1,0 +1,17 @@
+// ControlTarget: the vehicle that InputController.ControlVehicle drives with the four control
+// values of the frame (thrust 0 to 1; turn, roll and elevator -1 to 1). The vehicle decides which
+// of them it takes (a plane takes the turn value only in pro mode). A component class rather than
+// a bare interface, so that the input controller's reference to it is scene data like any other;
+// PlaneController is one.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace pw {
+
+class ControlTarget : public Behaviour {
+public:
+    virtual void SetControlInputs(float thrust, float turn, float roll, float elevator) = 0;
+};
+
+}  // namespace pw

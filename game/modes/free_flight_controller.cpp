@@ -1,0 +1,39 @@
+#include "game/modes/free_flight_controller.h"
+
+#include "engine/core/app.h"
+#include "game/common/scene_hub.h"
+#include "game/modes/mode_scene.h"
+
+namespace pw {
+
+void FreeFlightController::Reflect(TypeBuilder<FreeFlightController>& t) {
+    using F = FreeFlightController;
+    t.Field("saveName", &F::saveName);
+    t.Field("start_pos", &F::start_pos);
+    t.Field("backgroundMusic", &F::backgroundMusic);
+    t.Field("music_wait_time", &F::music_wait_time);
+    t.Message("FastRestart", &F::FastRestart);
+}
+
+void FreeFlightController::Start() { StartCoroutine(SceneStart()); }
+
+Routine FreeFlightController::SceneStart() {
+    sceneController = FindSceneHubComponent<IModeScene>(GetApp());
+    auto scene = [this] { return dynamic_cast<IModeScene*>(sceneController.Get()); };
+    if (!scene()) {
+        Log::Error("FreeFlightController: no SceneController_game on \"SceneController\"");
+        co_return;
+    }
+    co_await Until([&scene] { return !scene() || scene()->Start1(); });
+    if (!scene()) co_return;
+    scene()->StartCountdown(4);
+    co_await Until([&scene] { return !scene() || scene()->Start2(); });
+    runStarted_ = true;
+}
+
+Routine FreeFlightController::FastRestart() {
+    ++fastRestarts_;
+    co_await Wait(0.3);
+}
+
+}  // namespace pw

@@ -1,0 +1,35 @@
+// FreeFlightController: the free-flight mode's staged start: it waits for start1, runs the 4 s
+// countdown of the scene hub and begins the run at start2. A fast restart waits 0.3 s.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/reflect/type_registry.h"
+
+namespace pw {
+
+class FreeFlightController final : public Behaviour {
+public:
+    std::string saveName;
+    int start_pos = 0;
+    std::vector<std::string> backgroundMusic;
+    float music_wait_time = 5.0f;
+
+    static void Reflect(TypeBuilder<FreeFlightController>& t);
+
+    void Start() override;
+    Routine FastRestart();
+    bool RunStarted() const { return runStarted_; }
+    int FastRestartCount() const { return fastRestarts_; }
+
+    Ref<Component> sceneController;  // the scene hub, an IModeScene (run-time)
+
+private:
+    Routine SceneStart();
+    bool runStarted_ = false;
+    int fastRestarts_ = 0;
+};
+
+}  // namespace pw
