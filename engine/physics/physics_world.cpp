@@ -630,7 +630,13 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         if (p != rb.syncedPosition_ || !SameRotation(q, rb.syncedRotation_)) {
             btTransform target = CenterOfMassPose(rb, p, q);
             if (rb.appliedKinematic_) {
-                b.setWorldTransform(target);   // Bullet derives the velocity of the move
+                // A teleport (a parked vehicle put on its next spot): Bullet derives a kinematic
+                // body's velocity from its last pose, so both poses move and the move carries no
+                // velocity. MovePosition is the sweep.
+                b.setWorldTransform(target);
+                b.setInterpolationWorldTransform(target);
+                b.setLinearVelocity(btVector3(0, 0, 0));
+                b.setAngularVelocity(btVector3(0, 0, 0));
             } else {
                 b.setCenterOfMassTransform(target);
                 b.activate(true);

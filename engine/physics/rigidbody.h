@@ -37,7 +37,8 @@ public:
     float drag = 0.0f;                 // 1/s
     float angularDrag = 0.05f;         // 1/s
     bool useGravity = true;
-    bool isKinematic = false;          // moved by its transform (or MovePosition), not by forces
+    bool isKinematic = false;          // moved by its transform (a teleport: no velocity) or by
+                                       // MovePosition (a sweep with the move's velocity), not by forces
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
