@@ -17,7 +17,7 @@
 // between two solid colliders when at least one belongs to a dynamic body; triggers when at least
 // one of the two belongs to a body (dynamic or kinematic). Static against static reports nothing.
 // Layers: a 32 x 32 collision matrix, per-pair ignores, and layer masks on queries.
-// Queries hit triggers unless told (queriesHitTriggers, or QueryTriggerInteraction per call).
+// Queries hit triggers unless told (queriesHitTriggers, or the QueryFilter of a call).
 // Not here: continuous collision detection, interpolation, physic materials (friction is 0.6 for
 // every pair, no bounce), soft bodies.
 #pragma once
@@ -70,38 +70,18 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
     // ---- queries (directions need not be unit length; a zero direction hits nothing) ----
+    // Each takes a QueryFilter: layer mask and trigger rule, `{}` for the defaults.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-                 LayerMask mask = LayerMask::DefaultRaycast(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                 LayerMask mask = LayerMask::DefaultRaycast(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-                 LayerMask mask = LayerMask::DefaultRaycast(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 const QueryFilter& filter = {});
     // Every collider on the ray (the nearest hit on each), nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                                       LayerMask mask = LayerMask::DefaultRaycast(),
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                       LayerMask mask = LayerMask::DefaultRaycast(),
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
-                  LayerMask mask = LayerMask::DefaultRaycast(),
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Linecast(const Vector3& start, const Vector3& end, LayerMask mask = LayerMask::DefaultRaycast(),
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                       const QueryFilter& filter = {});
+    bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, const QueryFilter& filter = {});
     // Sweeps a sphere; the hit's distance is how far the sphere's centre travelled.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                    float maxDistance = kInfinity, LayerMask mask = LayerMask::DefaultRaycast(),
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
-                    LayerMask mask = LayerMask::DefaultRaycast(),
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                         LayerMask mask = LayerMask::DefaultRaycast(),
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                    float maxDistance = kInfinity, const QueryFilter& filter = {});
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter = {});
 
     // Applies pending changes (new, moved, reshaped colliders and bodies). The step and every query
     // do it first; call it to see a change in Bullet before then.
@@ -131,7 +111,8 @@ private:
     friend struct Impl;
     friend struct PhysicsQueryAccess;
 
-    struct QueryFilter {
+    // A QueryFilter resolved against the world's settings.
+    struct QueryRule {
         uint32_t mask = 0;
         bool hitTriggers = true;
         const btCollisionObject* ignore = nullptr;
@@ -181,10 +162,10 @@ public:
 private:
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     bool ChildPairAllowed(const Collider& a, const Collider& b) const;
-    bool AcceptsProxy(const PhysicsProxy& p, const QueryFilter& f) const;
-    bool AcceptsCollider(const Collider& c, const QueryFilter& f) const;
-    QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
-    bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryFilter& f,
+    bool AcceptsProxy(const PhysicsProxy& p, const QueryRule& f) const;
+    bool AcceptsCollider(const Collider& c, const QueryRule& f) const;
+    QueryRule MakeRule(const QueryFilter& filter) const;
+    bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f,
                   RaycastHit& hit);
     void FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const;
     Vector3 VelocityForContacts(const Collider& c) const;

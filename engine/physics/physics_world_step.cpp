@@ -253,7 +253,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         Transform& t = wc.GetTransform();
         Vector3 up = t.Up();
         Vector3 top = t.TransformPoint(wc.center);
-        QueryFilter f;
+        QueryRule f;
         f.mask = collide_[wc.GetGameObject().Layer()];
         f.hitTriggers = false;
         f.ignore = &b;
