@@ -42,6 +42,9 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, b
 }
 
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!d.needsCollision(o0, o1)) return;   // two sleeping sides: Bullet leaves the manifolds as they are
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
     if (!pair.m_algorithm) return;
     auto& disp = static_cast<Dispatcher&>(d);

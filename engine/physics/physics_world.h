@@ -170,6 +170,7 @@ private:
     void FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const;
     Vector3 VelocityForContacts(const Collider& c) const;
     bool ObjectActive(const Collider& c) const;
+    bool TestedThisStep(const btCollisionObject* o) const;
     void Deliver(Collider& self, Collider& other, int kind, const Collision* collision);
 
     App& app_;
@@ -189,7 +190,8 @@ private:
     bool syncing_ = false;
 
     std::vector<PairState> pairs_;          // touching after the last step, sorted
-    std::vector<PairState> current_;
+    std::vector<PairState> current_;       // touching in the step just run (tested pairs)
+    std::vector<PairState> next_;
     std::vector<std::pair<Collider*, Collider*>> stepTriggers_;
     struct ManifoldRef { Collider* a; Collider* b; btPersistentManifold* m; bool flip; };
     struct ContactEvent {
