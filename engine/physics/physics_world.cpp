@@ -327,7 +327,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = c.GetTransform();
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
-    Vector3 scale = AbsVector(t.LossyScale());
+    // The scale is read again only when a transform up the chain changed.
+    uint64_t whole = PoseSignature(&t, nullptr);
+    if (whole != c.scaleSignature_ || !c.built_) {
+        c.scaleSeen_ = AbsVector(t.LossyScale());
+        c.scaleSignature_ = whole;
+    }
+    Vector3 scale = c.scaleSeen_;
     bool shapeChanged = !c.built_ || c.ShapeKey() != c.builtKey_ || scale != c.builtScale_;
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
 
@@ -352,7 +358,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         return;
     }
 
-    uint64_t sig = PoseSignature(&t, nullptr);
+    uint64_t sig = whole;
     if (sig != c.signature_) {
         if (Rigidbody* now = BodyFor(c)) {
             Detach(c);
@@ -530,6 +536,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     body.setCenterOfMassTransform(ToBt(bodyPos + bodyRot * com, bodyRot));
 
     rb.appliedMass_ = -1;
+    rb.configValid_ = false;
     ApplyBodyConfig(rb);
     UpdateBodyProxy(rb);
     AddBodyToBullet(rb);
@@ -540,7 +547,19 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     rb.readd_ = false;
 }
 
+Rigidbody::Config Rigidbody::Configuration() const {
+    return {mass, sleepThreshold, isKinematic, inertiaUser_,
+            {freezePositionX, freezePositionY, freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ,
+             freezeRotation},
+            inertiaUserValue_};
+}
+
 void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
+    // The fields are read every step; Bullet hears only of changes.
+    Rigidbody::Config now = rb.Configuration();
+    if (rb.configValid_ && rb.body_ && now == rb.applied_) return;
+    rb.applied_ = now;
+    rb.configValid_ = true;
     btRigidBody& b = rb.EnsureBody();
     float mass = rb.mass;
     if (!(mass > 0) || !std::isfinite(mass)) {

@@ -67,7 +67,7 @@ void PhysicsWorld::PreStep(float dt) {
             if (w->motorTorque != 0 && w->IsActiveAndEnabled()) input = true;
         if (!b.isActive()) {
             if (!input) {
-                rb.ClearPending();
+                if (rb.pendingInput_) rb.ClearPending();
                 continue;
             }
             b.activate(true);

@@ -123,6 +123,16 @@ private:
     bool readd_ = false;
 
     // What the Bullet body was last given.
+    struct Config {
+        float mass = 0, sleepThreshold = 0;
+        bool kinematic = false, inertiaUser = false;
+        bool lock[7] = {};
+        Vector3 inertiaUserValue;
+        bool operator==(const Config&) const = default;
+    };
+    Config Configuration() const;
+    Config applied_;
+    bool configValid_ = false;               // applied_ is what the Bullet body has
     bool appliedKinematic_ = false;
     float appliedMass_ = -1;
     bool massErrorShown_ = false;
