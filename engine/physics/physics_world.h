@@ -38,6 +38,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btRigidBody;
 class btPersistentManifold;
+struct btBroadphaseProxy;
 
 namespace pw {
 
@@ -167,6 +168,10 @@ private:
     QueryRule MakeRule(const QueryFilter& filter) const;
     bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f,
                   RaycastHit& hit);
+    // Wheel rays: the broadphase proxies whose boxes meet [min, max] (a body's wheel rays),
+    // gathered once per body and step, then each ray against those alone.
+    void GatherNear(const Vector3& min, const Vector3& max);
+    bool NearRayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f, RaycastHit& hit);
     void FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const;
     Vector3 VelocityForContacts(const Collider& c) const;
     bool ObjectActive(const Collider& c) const;
@@ -202,6 +207,7 @@ private:
         uint32_t first = 0, count = 0;
     };
     std::vector<ManifoldRef> stepManifolds_;
+    std::vector<const btBroadphaseProxy*> near_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> eventContacts_;
     Collision collision_;

@@ -126,6 +126,41 @@ bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float
     return true;
 }
 
+namespace {
+struct NearCallback : btBroadphaseAabbCallback {
+    explicit NearCallback(std::vector<const btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* p) override {
+        out.push_back(p);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*>& out;
+};
+}  // namespace
+
+void PhysicsWorld::GatherNear(const Vector3& min, const Vector3& max) {
+    near_.clear();
+    NearCallback cb(near_);
+    impl_->broadphase.aabbTest(ToBt(min), ToBt(max), cb);
+}
+
+bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryRule& f,
+                                RaycastHit& hit) {
+    float len = QueryLength(maxDistance);
+    Vector3 dir = direction.Normalized();
+    if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
+    btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + dir * len));
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false);
+    for (const btBroadphaseProxy* p : near_) {
+        if (!PhysicsQueryAccess::ProxyOk(*this, p, &f)) continue;
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+    if (!cb.best.collider) return false;
+    float distance = cb.best.fraction * len;
+    FillHit(hit, *cb.best.collider, from + dir * distance, cb.best.normal, distance);
+    return true;
+}
+
 static void PrepareQuery(PhysicsWorld& w, bool& stale, btDiscreteDynamicsWorld& bw) {
     w.Sync();
     if (stale) {
