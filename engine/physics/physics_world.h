@@ -1,8 +1,8 @@
 // PhysicsWorld: the one Bullet dynamics world of an App (an AppSystem). Each fixed step it
 //  1. syncs what changed outside: colliders added, removed or reshaped, layers, trigger flags,
-//     scale, objects moved by their transforms (a kinematic body follows its transform; a dynamic
-//     body whose transform was written is put there keeping its velocities; a static collider
-//     follows its object);
+//     scale, objects moved by their transforms (a kinematic body is put where its transform says,
+//     with no velocity; a dynamic body whose transform was written is put there keeping its
+//     velocities; a static collider follows its object); settings reach Bullet only when changed;
 //  2. applies, per dynamic body, drag, the forces gathered since the last step, gravity, the wheels
 //     and the angular speed cap, straight to the velocities;
 //  3. steps Bullet once by exactly the fixed time (stepSimulation(dt, 0));
@@ -11,13 +11,14 @@
 //  5. sends trigger and collision enter / stay / exit callbacks (to the collider's object and to its
 //     body's object, once per object), each for the pairs that began, went on or ended this step.
 //     Like messages, they reach every component of an active object, enabled or not. Pairs whose two
-//     sides sleep (or are static) stay touching without stay callbacks.
+//     sides sleep (or are static) stay touching without stay callbacks, left as they are.
 //
 // Contacts count while the two shapes are closer than contactOffset. Collisions are reported
 // between two solid colliders when at least one belongs to a dynamic body; triggers when at least
 // one of the two belongs to a body (dynamic or kinematic). Static against static reports nothing.
 // Layers: a 32 x 32 collision matrix, per-pair ignores, and layer masks on queries.
 // Queries hit triggers unless told (queriesHitTriggers, or the QueryFilter of a call).
+// Wheel rays: one broadphase look-up per body covers all its wheels.
 // Not here: continuous collision detection, interpolation, physic materials (friction is 0.6 for
 // every pair, no bounce), soft bodies.
 #pragma once
