@@ -1,9 +1,14 @@
-// The cost of one physics step of a scene of boxes resting on a ground, through our layer
+// The cost of one physics step of a field of boxes resting on a ground, through our layer
 // (PhysicsWorld: sync, forces, Bullet step, pose write-back, contact callbacks) against bare Bullet
-// stepping the same boxes, in the same run. Sleeping is off in both so every box stays in play.
+// doing the same work in the same run: the same shapes, friction, damping and sleep thresholds,
+// the poses of the moving bodies copied out, and contact begin / stay / end reported (begin and end
+// from Bullet's manifold callbacks, stays by a walk over the manifolds of the awake bodies).
+// Awake: sleeping is off in both, so every box stays in play. Asleep: the boxes have settled and
+// sleep in both; the step's cost is then mostly the layer's own bookkeeping.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -14,7 +19,12 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kWarmUpSteps = 60;
+constexpr int kSettleSteps = 600;   // the asleep field: long enough for every box to sleep
 constexpr float kSpacing = 1.5f;
+constexpr float kContactOffset = 0.01f;
+constexpr float kFriction = 0.7745967f;   // each pair gets 0.6, as in our layer
+constexpr float kAngularDrag = 0.05f;     // the Rigidbody default
+constexpr float kSleepEnergy = 0.005f;    // the Rigidbody default (m^2/s^2)
 
 int Side(int count) {
     int side = 1;
@@ -22,8 +32,11 @@ int Side(int count) {
     return side;
 }
 
+btVector3 Spot(int i, int side) { return btVector3((i % side) * kSpacing, 0.5f, (i / side) * kSpacing); }
+
 void OurLayer(benchmark::State& state) {
     const int count = int(state.range(0));
+    const bool asleep = state.range(1) != 0;
     pw::AppOptions options;
     options.logToStderr = false;
     pw::App app(options);
@@ -34,52 +47,110 @@ void OurLayer(benchmark::State& state) {
     ground.GetTransform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<pw::BoxCollider>().size = {500, 1, 500};
     int side = Side(count);
+    std::vector<pw::Rigidbody*> bodies;
     for (int i = 0; i < count; ++i) {
         pw::GameObject& g = app.CreateObject("Box");
-        g.GetTransform().SetPosition({(i % side) * kSpacing, 0.5f, (i / side) * kSpacing});
+        btVector3 at = Spot(i, side);
+        g.GetTransform().SetPosition({at.x(), at.y(), at.z()});
         g.AddComponent<pw::BoxCollider>();
         auto& rb = g.AddComponent<pw::Rigidbody>();
-        rb.sleepThreshold = 0;
+        rb.sleepThreshold = asleep ? kSleepEnergy : 0;
+        bodies.push_back(&rb);
     }
-    for (int i = 0; i < kWarmUpSteps; ++i) world.OnFixedStep(kStep);
+    for (int i = 0; i < (asleep ? kSettleSteps : kWarmUpSteps); ++i) world.OnFixedStep(kStep);
+    int sleeping = 0;
+    for (auto* rb : bodies) sleeping += rb->IsSleeping();
+    if (asleep && sleeping != count) state.SkipWithError("not every box fell asleep");
     for (auto _ : state) world.OnFixedStep(kStep);
     state.counters["bodies"] = count;
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Contact begin and end as Bullet reports them (its callbacks are process-wide function pointers).
+int gBegun = 0, gEnded = 0;
+void Begun(btPersistentManifold* const&) { ++gBegun; }
+void Ended(btPersistentManifold* const&) { ++gEnded; }
+
+struct Pose {
+    btVector3 position;
+    btQuaternion rotation;
+};
+
 void BareBullet(benchmark::State& state) {
     const int count = int(state.range(0));
+    const bool asleep = state.range(1) != 0;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
     btBoxShape groundShape(btVector3(250, 0.5f, 250));
-    btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
+    btCollisionObject ground;
+    ground.setCollisionShape(&groundShape);
     ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world.addRigidBody(&ground);
+    ground.setCollisionFlags(ground.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    ground.setActivationState(ISLAND_SLEEPING);   // as our layer does: no narrow phase for sleeping pairs
+    ground.setFriction(kFriction);
+    ground.setRestitution(0);
+    world.addCollisionObject(&ground);
     btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 inertia;
     boxShape.calculateLocalInertia(1, inertia);
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     int side = Side(count);
+    float threshold = std::sqrt(2.0f * kSleepEnergy);
     for (int i = 0; i < count; ++i) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
-        info.m_startWorldTransform.setOrigin(btVector3((i % side) * kSpacing, 0.5f, (i / side) * kSpacing));
+        info.m_startWorldTransform.setOrigin(Spot(i, side));
+        info.m_friction = kFriction;
+        info.m_restitution = 0;
+        info.m_angularDamping = kAngularDrag;
+        info.m_linearSleepingThreshold = info.m_angularSleepingThreshold = threshold;
         bodies.emplace_back(new btRigidBody(info));
-        bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        if (!asleep) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
         world.addRigidBody(bodies.back().get());
     }
-    for (int i = 0; i < kWarmUpSteps; ++i) world.stepSimulation(kStep, 0, kStep);
-    for (auto _ : state) world.stepSimulation(kStep, 0, kStep);
+    gContactStartedCallback = &Begun;
+    gContactEndedCallback = &Ended;
+    std::vector<Pose> poses(bodies.size());
+    int stays = 0;
+    auto step = [&] {
+        world.stepSimulation(kStep, 0, kStep);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const btRigidBody& b = *bodies[i];
+            if (!b.isActive()) continue;
+            const btTransform& t = b.getWorldTransform();
+            poses[i] = {t.getOrigin(), t.getRotation()};
+        }
+        for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k)
+                if (m->getContactPoint(k).getDistance() < kContactOffset) {
+                    ++stays;
+                    break;
+                }
+        }
+    };
+    for (int i = 0; i < (asleep ? kSettleSteps : kWarmUpSteps); ++i) step();
+    int sleeping = 0;
+    for (auto& b : bodies) sleeping += b->getActivationState() == ISLAND_SLEEPING;
+    if (asleep && sleeping != count) state.SkipWithError("not every box fell asleep");
+    for (auto _ : state) step();
+    benchmark::DoNotOptimize(stays);
+    benchmark::DoNotOptimize(poses.data());
     state.counters["bodies"] = count;
     state.SetItemsProcessed(state.iterations() * count);
+    gContactStartedCallback = nullptr;
+    gContactEndedCallback = nullptr;
     for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeRigidBody(&ground);
+    world.removeCollisionObject(&ground);
 }
 
 }  // namespace
 
-BENCHMARK(OurLayer)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareBullet)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+// Arguments: boxes, asleep (0 awake, 1 asleep).
+BENCHMARK(OurLayer)->ArgsProduct({{100, 400}, {0, 1}})->ArgNames({"bodies", "asleep"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBullet)->ArgsProduct({{100, 400}, {0, 1}})->ArgNames({"bodies", "asleep"})->Unit(benchmark::kMicrosecond);

@@ -31,14 +31,14 @@ bool ScreenRaycast(App& app, const Camera& camera, Vector2 screenPoint, RaycastH
     auto* physics = app.GetSystem<PhysicsWorld>();
     if (!physics) return false;
     Ray ray = camera.ScreenPointToRay(Vector3{screenPoint.x, screenPoint.y, 0});
-    return physics->Raycast(ray, hit, Reach(camera, maxDistance), camera.cullingMask);
+    return physics->Raycast(ray.origin, ray.direction, hit, Reach(camera, maxDistance), {camera.cullingMask});
 }
 
 std::vector<RaycastHit> ScreenRaycastAll(App& app, const Camera& camera, Vector2 screenPoint, float maxDistance) {
     auto* physics = app.GetSystem<PhysicsWorld>();
     if (!physics) return {};
     Ray ray = camera.ScreenPointToRay(Vector3{screenPoint.x, screenPoint.y, 0});
-    return physics->RaycastAll(ray, Reach(camera, maxDistance), camera.cullingMask);
+    return physics->RaycastAll(ray.origin, ray.direction, Reach(camera, maxDistance), {camera.cullingMask});
 }
 
 GameObject* PickObjectAt(App& app, Vector2 screenPoint) {

@@ -8,6 +8,12 @@
 
 namespace pw {
 
+namespace {
+// Solver passes for a joint's constraint (the world runs 10). At 10 a loaded chain gives way: a
+// 30 degree cone limit carrying a 1 kg weight on a fixed joint sags by about 3 degrees.
+constexpr int kJointIterations = 40;
+}  // namespace
+
 Joint::Joint() = default;
 Joint::~Joint() = default;   // never in a Bullet world here: OnDisable took the constraint out
 
@@ -26,7 +32,9 @@ void Joint::LocalFrame(Vector3& position, Quaternion& rotation) const {
 
 std::unique_ptr<btTypedConstraint> FixedJoint::Build(btRigidBody& a, btRigidBody& b, const btTransform& inA,
                                                      const btTransform& inB) {
-    return std::make_unique<btFixedConstraint>(a, b, inA, inB);
+    auto c = std::make_unique<btFixedConstraint>(a, b, inA, inB);
+    c->setOverrideNumSolverIterations(kJointIterations);
+    return c;
 }
 
 void CharacterJoint::LocalFrame(Vector3& position, Quaternion& rotation) const {
@@ -49,6 +57,7 @@ std::unique_ptr<btTypedConstraint> CharacterJoint::Build(btRigidBody& a, btRigid
     auto c = std::make_unique<btConeTwistConstraint>(a, b, frameA, inB);
     c->setLimit(Mathf::Clamp(swing1Limit, 0.0f, 180.0f) * Mathf::Deg2Rad,
                 Mathf::Clamp(swing2Limit, 0.0f, 180.0f) * Mathf::Deg2Rad, 0.5f * (high - low) * Mathf::Deg2Rad);
+    c->setOverrideNumSolverIterations(kJointIterations);
     return c;
 }
 

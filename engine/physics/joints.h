@@ -2,6 +2,7 @@
 // world when connectedBody is left empty). The relative pose of the two objects when the joint is
 // first made is what it holds. Bullet constraints underneath: FixedJoint on the fixed constraint,
 // CharacterJoint on the cone-twist constraint. Joined bodies do not collide unless enableCollision.
+// A joint gets 40 solver passes (the world gives contacts 10), so that a loaded limit holds.
 //
 // Breaking: after each step the force (N) and the torque about the body's centre of mass (N m)
 // that the joint carried are compared with breakForce and breakTorque; above either, the joint

@@ -43,56 +43,29 @@ void IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (PhysicsWorld* w = World()) w->IgnoreCollision(a, b, ignore);
 }
 
-bool Raycast(const Vector3& o, const Vector3& d, RaycastHit& hit, float max, LayerMask mask, QueryTriggerInteraction q) {
+bool Raycast(const Vector3& o, const Vector3& d, RaycastHit& hit, float max, const QueryFilter& f) {
     PhysicsWorld* w = World();
-    return w && w->Raycast(o, d, hit, max, mask, q);
+    return w && w->Raycast(o, d, hit, max, f);
 }
 
-bool Raycast(const Vector3& o, const Vector3& d, float max, LayerMask mask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> RaycastAll(const Vector3& o, const Vector3& d, float max, const QueryFilter& f) {
     PhysicsWorld* w = World();
-    return w && w->Raycast(o, d, max, mask, q);
+    return w ? w->RaycastAll(o, d, max, f) : std::vector<RaycastHit>{};
 }
 
-bool Raycast(const Ray& ray, RaycastHit& hit, float max, LayerMask mask, QueryTriggerInteraction q) {
+bool Linecast(const Vector3& s, const Vector3& e, RaycastHit& hit, const QueryFilter& f) {
     PhysicsWorld* w = World();
-    return w && w->Raycast(ray, hit, max, mask, q);
+    return w && w->Linecast(s, e, hit, f);
 }
 
-std::vector<RaycastHit> RaycastAll(const Vector3& o, const Vector3& d, float max, LayerMask mask,
-                                   QueryTriggerInteraction q) {
+bool SphereCast(const Vector3& o, float r, const Vector3& d, RaycastHit& hit, float max, const QueryFilter& f) {
     PhysicsWorld* w = World();
-    return w ? w->RaycastAll(o, d, max, mask, q) : std::vector<RaycastHit>{};
+    return w && w->SphereCast(o, r, d, hit, max, f);
 }
 
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float max, LayerMask mask, QueryTriggerInteraction q) {
+std::vector<Collider*> OverlapSphere(const Vector3& c, float r, const QueryFilter& f) {
     PhysicsWorld* w = World();
-    return w ? w->RaycastAll(ray, max, mask, q) : std::vector<RaycastHit>{};
-}
-
-bool Linecast(const Vector3& s, const Vector3& e, RaycastHit& hit, LayerMask mask, QueryTriggerInteraction q) {
-    PhysicsWorld* w = World();
-    return w && w->Linecast(s, e, hit, mask, q);
-}
-
-bool Linecast(const Vector3& s, const Vector3& e, LayerMask mask, QueryTriggerInteraction q) {
-    PhysicsWorld* w = World();
-    return w && w->Linecast(s, e, mask, q);
-}
-
-bool SphereCast(const Vector3& o, float r, const Vector3& d, RaycastHit& hit, float max, LayerMask mask,
-                QueryTriggerInteraction q) {
-    PhysicsWorld* w = World();
-    return w && w->SphereCast(o, r, d, hit, max, mask, q);
-}
-
-bool SphereCast(const Ray& ray, float r, RaycastHit& hit, float max, LayerMask mask, QueryTriggerInteraction q) {
-    PhysicsWorld* w = World();
-    return w && w->SphereCast(ray, r, hit, max, mask, q);
-}
-
-std::vector<Collider*> OverlapSphere(const Vector3& c, float r, LayerMask mask, QueryTriggerInteraction q) {
-    PhysicsWorld* w = World();
-    return w ? w->OverlapSphere(c, r, mask, q) : std::vector<Collider*>{};
+    return w ? w->OverlapSphere(c, r, f) : std::vector<Collider*>{};
 }
 
 }  // namespace pw::Physics

@@ -24,31 +24,14 @@ void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
 bool GetIgnoreLayerCollision(int layerA, int layerB);
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 
+// The world's queries (PhysicsWorld has their contracts).
 bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-             LayerMask mask = LayerMask::DefaultRaycast(),
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-             LayerMask mask = LayerMask::DefaultRaycast(),
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, LayerMask mask = LayerMask::DefaultRaycast(),
-             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+             const QueryFilter& filter = {});
 std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                                   LayerMask mask = LayerMask::DefaultRaycast(),
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                   LayerMask mask = LayerMask::DefaultRaycast(),
-                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, LayerMask mask = LayerMask::DefaultRaycast(),
-              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool Linecast(const Vector3& start, const Vector3& end, LayerMask mask = LayerMask::DefaultRaycast(),
-              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                   const QueryFilter& filter = {});
+bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, const QueryFilter& filter = {});
 bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                float maxDistance = kInfinity, LayerMask mask = LayerMask::DefaultRaycast(),
-                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
-                LayerMask mask = LayerMask::DefaultRaycast(),
-                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::DefaultRaycast(),
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                float maxDistance = kInfinity, const QueryFilter& filter = {});
+std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter = {});
 
 }  // namespace pw::Physics

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/layers.h"
 #include "engine/math/math.h"
 
 namespace pw {
@@ -27,6 +28,12 @@ enum class QueryTriggerInteraction {
     UseGlobal,  // PhysicsWorld::queriesHitTriggers (true unless changed)
     Ignore,
     Collide,
+};
+
+// What a query reports: colliders on the mask's layers, triggers as `triggers` says.
+struct QueryFilter {
+    LayerMask mask = LayerMask::DefaultRaycast();
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
 };
 
 // Stored on the body; the headless loop does not interpolate.

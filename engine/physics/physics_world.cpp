@@ -42,6 +42,9 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a, b
 }
 
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!d.needsCollision(o0, o1)) return;   // two sleeping sides: Bullet leaves the manifolds as they are
     btCollisionDispatcher::defaultNearCallback(pair, d, info);
     if (!pair.m_algorithm) return;
     auto& disp = static_cast<Dispatcher&>(d);
@@ -324,7 +327,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = c.GetTransform();
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
-    Vector3 scale = AbsVector(t.LossyScale());
+    // The scale is read again only when a transform up the chain changed.
+    uint64_t whole = PoseSignature(&t, nullptr);
+    if (whole != c.scaleSignature_ || !c.built_) {
+        c.scaleSeen_ = AbsVector(t.LossyScale());
+        c.scaleSignature_ = whole;
+    }
+    Vector3 scale = c.scaleSeen_;
     bool shapeChanged = !c.built_ || c.ShapeKey() != c.builtKey_ || scale != c.builtScale_;
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
 
@@ -349,7 +358,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         return;
     }
 
-    uint64_t sig = PoseSignature(&t, nullptr);
+    uint64_t sig = whole;
     if (sig != c.signature_) {
         if (Rigidbody* now = BodyFor(c)) {
             Detach(c);
@@ -527,6 +536,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     body.setCenterOfMassTransform(ToBt(bodyPos + bodyRot * com, bodyRot));
 
     rb.appliedMass_ = -1;
+    rb.configValid_ = false;
     ApplyBodyConfig(rb);
     UpdateBodyProxy(rb);
     AddBodyToBullet(rb);
@@ -537,7 +547,19 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     rb.readd_ = false;
 }
 
+Rigidbody::Config Rigidbody::Configuration() const {
+    return {mass, sleepThreshold, isKinematic, inertiaUser_,
+            {freezePositionX, freezePositionY, freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ,
+             freezeRotation},
+            inertiaUserValue_};
+}
+
 void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
+    // The fields are read every step; Bullet hears only of changes.
+    Rigidbody::Config now = rb.Configuration();
+    if (rb.configValid_ && rb.body_ && now == rb.applied_) return;
+    rb.applied_ = now;
+    rb.configValid_ = true;
     btRigidBody& b = rb.EnsureBody();
     float mass = rb.mass;
     if (!(mass > 0) || !std::isfinite(mass)) {
@@ -630,7 +652,13 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         if (p != rb.syncedPosition_ || !SameRotation(q, rb.syncedRotation_)) {
             btTransform target = CenterOfMassPose(rb, p, q);
             if (rb.appliedKinematic_) {
-                b.setWorldTransform(target);   // Bullet derives the velocity of the move
+                // A teleport (a parked vehicle put on its next spot): Bullet derives a kinematic
+                // body's velocity from its last pose, so both poses move and the move carries no
+                // velocity. MovePosition is the sweep.
+                b.setWorldTransform(target);
+                b.setInterpolationWorldTransform(target);
+                b.setLinearVelocity(btVector3(0, 0, 0));
+                b.setAngularVelocity(btVector3(0, 0, 0));
             } else {
                 b.setCenterOfMassTransform(target);
                 b.activate(true);

@@ -1,8 +1,8 @@
 // PhysicsWorld: the one Bullet dynamics world of an App (an AppSystem). Each fixed step it
 //  1. syncs what changed outside: colliders added, removed or reshaped, layers, trigger flags,
-//     scale, objects moved by their transforms (a kinematic body follows its transform; a dynamic
-//     body whose transform was written is put there keeping its velocities; a static collider
-//     follows its object);
+//     scale, objects moved by their transforms (a kinematic body is put where its transform says,
+//     with no velocity; a dynamic body whose transform was written is put there keeping its
+//     velocities; a static collider follows its object); settings reach Bullet only when changed;
 //  2. applies, per dynamic body, drag, the forces gathered since the last step, gravity, the wheels
 //     and the angular speed cap, straight to the velocities;
 //  3. steps Bullet once by exactly the fixed time (stepSimulation(dt, 0));
@@ -11,13 +11,14 @@
 //  5. sends trigger and collision enter / stay / exit callbacks (to the collider's object and to its
 //     body's object, once per object), each for the pairs that began, went on or ended this step.
 //     Like messages, they reach every component of an active object, enabled or not. Pairs whose two
-//     sides sleep (or are static) stay touching without stay callbacks.
+//     sides sleep (or are static) stay touching without stay callbacks, left as they are.
 //
 // Contacts count while the two shapes are closer than contactOffset. Collisions are reported
 // between two solid colliders when at least one belongs to a dynamic body; triggers when at least
 // one of the two belongs to a body (dynamic or kinematic). Static against static reports nothing.
 // Layers: a 32 x 32 collision matrix, per-pair ignores, and layer masks on queries.
-// Queries hit triggers unless told (queriesHitTriggers, or QueryTriggerInteraction per call).
+// Queries hit triggers unless told (queriesHitTriggers, or the QueryFilter of a call).
+// Wheel rays: one broadphase look-up per body covers all its wheels.
 // Not here: continuous collision detection, interpolation, physic materials (friction is 0.6 for
 // every pair, no bounce), soft bodies.
 #pragma once
@@ -38,6 +39,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btRigidBody;
 class btPersistentManifold;
+struct btBroadphaseProxy;
 
 namespace pw {
 
@@ -70,38 +72,18 @@ public:
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
     // ---- queries (directions need not be unit length; a zero direction hits nothing) ----
+    // Each takes a QueryFilter: layer mask and trigger rule, `{}` for the defaults.
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
-                 LayerMask mask = LayerMask::DefaultRaycast(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                 LayerMask mask = LayerMask::DefaultRaycast(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
-                 LayerMask mask = LayerMask::DefaultRaycast(),
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 const QueryFilter& filter = {});
     // Every collider on the ray (the nearest hit on each), nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
-                                       LayerMask mask = LayerMask::DefaultRaycast(),
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                       LayerMask mask = LayerMask::DefaultRaycast(),
-                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit,
-                  LayerMask mask = LayerMask::DefaultRaycast(),
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool Linecast(const Vector3& start, const Vector3& end, LayerMask mask = LayerMask::DefaultRaycast(),
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                       const QueryFilter& filter = {});
+    bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, const QueryFilter& filter = {});
     // Sweeps a sphere; the hit's distance is how far the sphere's centre travelled.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                    float maxDistance = kInfinity, LayerMask mask = LayerMask::DefaultRaycast(),
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
-                    LayerMask mask = LayerMask::DefaultRaycast(),
-                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                         LayerMask mask = LayerMask::DefaultRaycast(),
-                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                    float maxDistance = kInfinity, const QueryFilter& filter = {});
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter = {});
 
     // Applies pending changes (new, moved, reshaped colliders and bodies). The step and every query
     // do it first; call it to see a change in Bullet before then.
@@ -131,7 +113,8 @@ private:
     friend struct Impl;
     friend struct PhysicsQueryAccess;
 
-    struct QueryFilter {
+    // A QueryFilter resolved against the world's settings.
+    struct QueryRule {
         uint32_t mask = 0;
         bool hitTriggers = true;
         const btCollisionObject* ignore = nullptr;
@@ -181,14 +164,19 @@ public:
 private:
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
     bool ChildPairAllowed(const Collider& a, const Collider& b) const;
-    bool AcceptsProxy(const PhysicsProxy& p, const QueryFilter& f) const;
-    bool AcceptsCollider(const Collider& c, const QueryFilter& f) const;
-    QueryFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const;
-    bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryFilter& f,
+    bool AcceptsProxy(const PhysicsProxy& p, const QueryRule& f) const;
+    bool AcceptsCollider(const Collider& c, const QueryRule& f) const;
+    QueryRule MakeRule(const QueryFilter& filter) const;
+    bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f,
                   RaycastHit& hit);
+    // Wheel rays: the broadphase proxies whose boxes meet [min, max] (a body's wheel rays),
+    // gathered once per body and step, then each ray against those alone.
+    void GatherNear(const Vector3& min, const Vector3& max);
+    bool NearRayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f, RaycastHit& hit);
     void FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const;
     Vector3 VelocityForContacts(const Collider& c) const;
     bool ObjectActive(const Collider& c) const;
+    bool TestedThisStep(const btCollisionObject* o) const;
     void Deliver(Collider& self, Collider& other, int kind, const Collision* collision);
 
     App& app_;
@@ -208,7 +196,8 @@ private:
     bool syncing_ = false;
 
     std::vector<PairState> pairs_;          // touching after the last step, sorted
-    std::vector<PairState> current_;
+    std::vector<PairState> current_;       // touching in the step just run (tested pairs)
+    std::vector<PairState> next_;
     std::vector<std::pair<Collider*, Collider*>> stepTriggers_;
     struct ManifoldRef { Collider* a; Collider* b; btPersistentManifold* m; bool flip; };
     struct ContactEvent {
@@ -219,6 +208,7 @@ private:
         uint32_t first = 0, count = 0;
     };
     std::vector<ManifoldRef> stepManifolds_;
+    std::vector<const btBroadphaseProxy*> near_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> eventContacts_;
     Collision collision_;

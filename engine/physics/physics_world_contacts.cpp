@@ -82,6 +82,14 @@ bool PhysicsWorld::ObjectActive(const Collider& c) const {
     return false;   // static
 }
 
+// Whether Bullet looked at pairs of this object in the step just run: a body awake before or
+// after it. Static objects and sleeping bodies keep their old manifolds untouched.
+bool PhysicsWorld::TestedThisStep(const btCollisionObject* o) const {
+    auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
+    if (!p || !p->body) return false;
+    return p->body->activeBeforeStep_ || o->isActive();
+}
+
 void PhysicsWorld::GatherContacts() {
     current_.clear();
     auto add = [&](Collider* a, Collider* b, bool trigger) {
@@ -100,6 +108,8 @@ void PhysicsWorld::GatherContacts() {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         int count = m->getNumContacts();
         if (count == 0) continue;
+        // A pair that was not tested is one of the quiet pairs kept below.
+        if (!TestedThisStep(m->getBody0()) && !TestedThisStep(m->getBody1())) continue;
         bool touching = false;
         for (int k = 0; k < count && !touching; ++k) touching = m->getContactPoint(k).getDistance() < contactOffset;
         if (!touching) continue;
@@ -118,16 +128,6 @@ void PhysicsWorld::GatherContacts() {
     std::sort(current_.begin(), current_.end(), less);
     current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
 
-    // Pairs whose two sides are asleep (or static) were not tested: they still touch.
-    size_t tested = current_.size();
-    for (const PairState& p : pairs_) {
-        if (!p.refA || !p.refB || p.a->world_ != this || p.b->world_ != this) continue;
-        if (ObjectActive(*p.a) || ObjectActive(*p.b)) continue;
-        if (std::binary_search(current_.begin(), current_.begin() + long(tested), p, less)) continue;
-        current_.push_back(p);
-    }
-    if (current_.size() != tested) std::sort(current_.begin(), current_.end(), less);
-
     std::sort(stepManifolds_.begin(), stepManifolds_.end(),
               [](const ManifoldRef& x, const ManifoldRef& y) { return PairLess(x.a, x.b, y.a, y.b); });
 
@@ -138,9 +138,12 @@ void PhysicsWorld::GatherContacts() {
         p.quiet = !ObjectActive(*p.a) && !ObjectActive(*p.b);
     }
 
-    // The events: begun, going on, ended.
+    // The events: begun, going on, ended. The next list is the merge of the old and the new, so
+    // it stays sorted; an old pair whose two sides sleep (or are static) was not tested and still
+    // touches: it is carried over as it is, with no event.
     events_.clear();
     eventContacts_.clear();
+    next_.clear();
     size_t mi = 0;
     auto addContacts = [&](ContactEvent& e, const PairState& p) {
         while (mi < stepManifolds_.size() && PairLess(stepManifolds_[mi].a, stepManifolds_[mi].b, p.a, p.b)) ++mi;
@@ -174,6 +177,10 @@ void PhysicsWorld::GatherContacts() {
         if (contacts) addContacts(e, p);
         events_.push_back(std::move(e));
     };
+    auto stillQuiet = [&](const PairState& p) {
+        return p.refA && p.refB && p.a->world_ == this && p.b->world_ == this && !ObjectActive(*p.a) &&
+               !ObjectActive(*p.b);
+    };
 
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {
@@ -182,23 +189,30 @@ void PhysicsWorld::GatherContacts() {
         bool takeNew = i == pairs_.size() ||
                        (j < current_.size() && PairLess(current_[j].a, current_[j].b, pairs_[i].a, pairs_[i].b));
         if (takeOld) {
-            const PairState& p = pairs_[i++];
+            PairState& p = pairs_[i++];
+            if (stillQuiet(p)) {
+                p.quiet = true;
+                next_.push_back(std::move(p));
+                continue;
+            }
             emit(p.trigger ? kTriggerExit : kCollisionExit, p, false);
         } else if (takeNew) {
-            const PairState& p = current_[j++];
+            PairState& p = current_[j++];
             emit(p.trigger ? kTriggerEnter : kCollisionEnter, p, !p.trigger);
+            next_.push_back(std::move(p));
         } else {
             const PairState& old = pairs_[i++];
-            const PairState& p = current_[j++];
+            PairState& p = current_[j++];
             if (old.trigger != p.trigger) {   // the flag changed: the old pair ends, a new one begins
                 emit(old.trigger ? kTriggerExit : kCollisionExit, old, false);
                 emit(p.trigger ? kTriggerEnter : kCollisionEnter, p, !p.trigger);
             } else if (!p.quiet) {
                 emit(p.trigger ? kTriggerStay : kCollisionStay, p, !p.trigger);
             }
+            next_.push_back(std::move(p));
         }
     }
-    pairs_.swap(current_);
+    pairs_.swap(next_);
 }
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, int kind, const Collision* collision) {

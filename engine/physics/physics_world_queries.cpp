@@ -26,20 +26,20 @@ int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? i
 
 }  // namespace
 
-PhysicsWorld::QueryFilter PhysicsWorld::MakeFilter(LayerMask mask, QueryTriggerInteraction triggers) const {
-    QueryFilter f;
-    f.mask = mask.value;
-    f.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                    (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+PhysicsWorld::QueryRule PhysicsWorld::MakeRule(const QueryFilter& filter) const {
+    QueryRule f;
+    f.mask = filter.mask.value;
+    f.hitTriggers = filter.triggers == QueryTriggerInteraction::Collide ||
+                    (filter.triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     return f;
 }
 
-bool PhysicsWorld::AcceptsProxy(const PhysicsProxy& p, const QueryFilter& f) const {
+bool PhysicsWorld::AcceptsProxy(const PhysicsProxy& p, const QueryRule& f) const {
     if ((p.layerBits & f.mask) == 0) return false;
     return f.hitTriggers || p.hasSolid;
 }
 
-bool PhysicsWorld::AcceptsCollider(const Collider& c, const QueryFilter& f) const {
+bool PhysicsWorld::AcceptsCollider(const Collider& c, const QueryRule& f) const {
     if (((f.mask >> c.layer_) & 1u) == 0) return false;
     return f.hitTriggers || !c.trigger_;
 }
@@ -98,21 +98,21 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 // Small trampolines so the callbacks (outside the class) can use the world's private tests.
 struct PhysicsQueryAccess {
     static bool ProxyOk(const PhysicsWorld& w, const btBroadphaseProxy* p, const void* filter) {
-        auto& f = *static_cast<const PhysicsWorld::QueryFilter*>(filter);
+        auto& f = *static_cast<const PhysicsWorld::QueryRule*>(filter);
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (o == f.ignore) return false;
         auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
         return px && w.AcceptsProxy(*px, f);
     }
     static bool ColliderOk(const PhysicsWorld& w, const btCollisionObject* o, int child, Collider*& out, const void* filter) {
-        auto& f = *static_cast<const PhysicsWorld::QueryFilter*>(filter);
+        auto& f = *static_cast<const PhysicsWorld::QueryRule*>(filter);
         if (o == f.ignore) return false;
         out = w.ColliderOf(o, child);
         return out && w.AcceptsCollider(*out, f);
     }
 };
 
-bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryFilter& f,
+bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryRule& f,
                             RaycastHit& hit) {
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
@@ -120,6 +120,41 @@ bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float
     btVector3 a = ToBt(from), b = ToBt(from + dir * len);
     RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false);
     impl_->world.rayTest(a, b, cb);
+    if (!cb.best.collider) return false;
+    float distance = cb.best.fraction * len;
+    FillHit(hit, *cb.best.collider, from + dir * distance, cb.best.normal, distance);
+    return true;
+}
+
+namespace {
+struct NearCallback : btBroadphaseAabbCallback {
+    explicit NearCallback(std::vector<const btBroadphaseProxy*>& out) : out(out) {}
+    bool process(const btBroadphaseProxy* p) override {
+        out.push_back(p);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*>& out;
+};
+}  // namespace
+
+void PhysicsWorld::GatherNear(const Vector3& min, const Vector3& max) {
+    near_.clear();
+    NearCallback cb(near_);
+    impl_->broadphase.aabbTest(ToBt(min), ToBt(max), cb);
+}
+
+bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryRule& f,
+                                RaycastHit& hit) {
+    float len = QueryLength(maxDistance);
+    Vector3 dir = direction.Normalized();
+    if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
+    btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + dir * len));
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false);
+    for (const btBroadphaseProxy* p : near_) {
+        if (!PhysicsQueryAccess::ProxyOk(*this, p, &f)) continue;
+        auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+        btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
     if (!cb.best.collider) return false;
     float distance = cb.best.fraction * len;
     FillHit(hit, *cb.best.collider, from + dir * distance, cb.best.normal, distance);
@@ -135,30 +170,19 @@ static void PrepareQuery(PhysicsWorld& w, bool& stale, btDiscreteDynamicsWorld& 
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           LayerMask mask, QueryTriggerInteraction triggers) {
+                           const QueryFilter& filter) {
     PrepareQuery(*this, aabbsStale_, impl_->world);
-    return RayQuery(origin, direction, maxDistance, MakeFilter(mask, triggers), hit);
-}
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
-    RaycastHit unused;
-    return Raycast(origin, direction, unused, maxDistance, mask, triggers);
-}
-
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
-    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+    return RayQuery(origin, direction, maxDistance, MakeRule(filter), hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 LayerMask mask, QueryTriggerInteraction triggers) {
+                                                 const QueryFilter& filter) {
     PrepareQuery(*this, aabbsStale_, impl_->world);
     std::vector<RaycastHit> out;
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !origin.IsFinite()) return out;
-    QueryFilter f = MakeFilter(mask, triggers);
+    QueryRule f = MakeRule(filter);
     RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, true);
     impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
     // The nearest hit on each collider (a mesh can be crossed more than once).
@@ -175,22 +199,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return out;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
-                                                 QueryTriggerInteraction triggers) {
-    return RaycastAll(ray.origin, ray.direction, maxDistance, mask, triggers);
-}
-
-bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, LayerMask mask,
-                            QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, const QueryFilter& filter) {
     Vector3 d = end - start;
     float len = d.Magnitude();
     if (len <= 0) return false;
-    return Raycast(start, d, hit, len, mask, triggers);
-}
-
-bool PhysicsWorld::Linecast(const Vector3& start, const Vector3& end, LayerMask mask, QueryTriggerInteraction triggers) {
-    RaycastHit unused;
-    return Linecast(start, end, unused, mask, triggers);
+    return Raycast(start, d, hit, len, filter);
 }
 
 namespace {
@@ -246,12 +259,12 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                              float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+                              float maxDistance, const QueryFilter& filter) {
     PrepareQuery(*this, aabbsStale_, impl_->world);
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !(radius > 0) || !origin.IsFinite()) return false;
-    QueryFilter f = MakeFilter(mask, triggers);
+    QueryRule f = MakeRule(filter);
     btSphereShape sphere(radius);
     btTransform from = ToBt(origin, Quaternion()), to = ToBt(origin + dir * len, Quaternion());
     SweepCallback cb(*this, &f);
@@ -261,16 +274,10 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     return true;
 }
 
-bool PhysicsWorld::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, LayerMask mask,
-                              QueryTriggerInteraction triggers) {
-    return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, mask, triggers);
-}
-
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
-                                                   QueryTriggerInteraction triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter) {
     PrepareQuery(*this, aabbsStale_, impl_->world);
     if (!(radius > 0) || !center.IsFinite()) return {};
-    QueryFilter f = MakeFilter(mask, triggers);
+    QueryRule f = MakeRule(filter);
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

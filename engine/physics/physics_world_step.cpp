@@ -67,7 +67,7 @@ void PhysicsWorld::PreStep(float dt) {
             if (w->motorTorque != 0 && w->IsActiveAndEnabled()) input = true;
         if (!b.isActive()) {
             if (!input) {
-                rb.ClearPending();
+                if (rb.pendingInput_) rb.ClearPending();
                 continue;
             }
             b.activate(true);
@@ -180,7 +180,7 @@ void PhysicsWorld::ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const 
     double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
     for (WheelCollider* w : rb.wheels_) {
         if (!w->IsActiveAndEnabled()) continue;
-        Vector3 p = inv * (w->GetTransform().TransformPoint(w->center) - com);
+        Vector3 p = inv * (w->top_ - com);
         w->r_ = p;   // body-frame position, reused below
         sx += p.x;
         sz += p.z;
@@ -240,6 +240,21 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         return k > 1e-9f ? 1.0f / k : 0.0f;
     };
     float g = rb.useGravity ? gravity_.Magnitude() : 0.0f;
+    // One broadphase look-up for all the body's wheel rays, so that a wheel's cost does not grow
+    // with the number of bodies in the world.
+    Vector3 lo(kInfinity, kInfinity, kInfinity), hi = -lo;
+    bool anyWheel = false;
+    for (WheelCollider* wh : rb.wheels_) {
+        if (!wh->IsActiveAndEnabled()) continue;
+        Transform& t = wh->GetTransform();
+        Vector3 top = wh->top_ = t.TransformPoint(wh->center);
+        Vector3 up = wh->axisUp_ = t.Up();
+        Vector3 bottom = top - up * (std::max(0.0f, wh->suspensionDistance) + std::max(1e-3f, wh->radius));
+        lo = Vector3::Min(lo, Vector3::Min(top, bottom));
+        hi = Vector3::Max(hi, Vector3::Max(top, bottom));
+        anyWheel = true;
+    }
+    if (anyWheel) GatherNear(lo, hi);
     ComputeSprungMasses(rb, com, rotation);
 
     for (WheelCollider* wh : rb.wheels_) {
@@ -251,14 +266,14 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         float travel = std::max(0.0f, wc.suspensionDistance);
         float wheelInertia = 0.5f * std::max(1e-3f, wc.mass) * radius * radius;
         Transform& t = wc.GetTransform();
-        Vector3 up = t.Up();
-        Vector3 top = t.TransformPoint(wc.center);
-        QueryFilter f;
+        Vector3 up = wc.axisUp_;
+        Vector3 top = wc.top_;
+        QueryRule f;
         f.mask = collide_[wc.GetGameObject().Layer()];
         f.hitTriggers = false;
         f.ignore = &b;
         RaycastHit hit;
-        if (!RayQuery(top, -up, travel + radius, f, hit)) {
+        if (!NearRayQuery(top, -up, travel + radius, f, hit)) {
             // In the air: the motor spins the wheel up, the brake and the damping rate slow it.
             wc.compression_ = 0;
             wc.load_ = 0;

@@ -58,6 +58,7 @@ btRigidBody& Rigidbody::EnsureBody() {
     Transform& t = GetTransform();
     body_->setCenterOfMassTransform(ToBt(t.Position(), t.Rotation()));
     appliedKinematic_ = false;
+    configValid_ = false;
     return *body_;
 }
 

@@ -37,7 +37,8 @@ public:
     float drag = 0.0f;                 // 1/s
     float angularDrag = 0.05f;         // 1/s
     bool useGravity = true;
-    bool isKinematic = false;          // moved by its transform (or MovePosition), not by forces
+    bool isKinematic = false;          // moved by its transform (a teleport: no velocity) or by
+                                       // MovePosition (a sweep with the move's velocity), not by forces
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
@@ -122,6 +123,16 @@ private:
     bool readd_ = false;
 
     // What the Bullet body was last given.
+    struct Config {
+        float mass = 0, sleepThreshold = 0;
+        bool kinematic = false, inertiaUser = false;
+        bool lock[7] = {};
+        Vector3 inertiaUserValue;
+        bool operator==(const Config&) const = default;
+    };
+    Config Configuration() const;
+    Config applied_;
+    bool configValid_ = false;               // applied_ is what the Bullet body has
     bool appliedKinematic_ = false;
     float appliedMass_ = -1;
     bool massErrorShown_ = false;

@@ -112,6 +112,7 @@ private:
     float sprungMass_ = 0;
     // Per-step solver state.
     Vector3 r_, fwd_, side_, up_;
+    Vector3 top_, axisUp_;   // this step: the wheel's centre and up axis in world space
     float load_ = 0, limitForward_ = 0, massSide_ = 0, massForward_ = 0, massUp_ = 0;
     float springBase_ = 0, springSoft_ = 0, accUp_ = 0;
     float muForward_ = 0, muSide_ = 0, brakeForceLimit_ = 0;

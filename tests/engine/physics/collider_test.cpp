@@ -111,9 +111,10 @@ TEST(Colliders, BadShapeDataIsOneErrorAndNoShape) {
     EXPECT_EQ(p.app.LogCount("SphereCollider on 'BadSphere'"), 1);
     EXPECT_EQ(p.app.LogCount("CapsuleCollider on 'BadCapsule'"), 1);
     EXPECT_EQ(p.app.LogCount("MeshCollider on 'BadMesh'"), 1);
-    EXPECT_FALSE(p.world->Raycast({0, 5, 0}, {0, -1, 0}));
+    RaycastHit hit;
+    EXPECT_FALSE(p.world->Raycast({0, 5, 0}, {0, -1, 0}, hit));
     sphere.radius = 0.5f;
-    EXPECT_TRUE(p.world->Raycast({0, 5, 0}, {0, -1, 0})) << "fixed data takes effect";
+    EXPECT_TRUE(p.world->Raycast({0, 5, 0}, {0, -1, 0}, hit)) << "fixed data takes effect";
 }
 
 TEST(Colliders, AConcaveMeshOnABodyMovesAsItsHull) {

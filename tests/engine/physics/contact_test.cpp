@@ -286,6 +286,38 @@ TEST(Contacts, AColliderOnItsBodysOwnObjectGetsEachCallbackOnce) {
     EXPECT_EQ(probe.collisionStay - stays, 10) << "one stay a step, not one per role";
 }
 
+// A pair whose two sides sleep (or are static) goes on touching without stay callbacks; when a
+// side wakes, the stays come again, with no second enter and no exit in between.
+TEST(Contacts, SleepingPairsSendNoStayAndResumeOnWaking) {
+    for (bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "resting in a static trigger" : "resting on the ground");
+        PhysicsApp p;
+        p.Ground(0);
+        GameObject& zone = p.app.CreateObject("Zone");
+        zone.GetTransform().SetPosition({0, 1, 0});
+        BoxCollider& zoneBox = zone.AddComponent<BoxCollider>();
+        zoneBox.size = {4, 2, 4};
+        zoneBox.isTrigger = true;
+        zone.SetActive(trigger);
+        Rigidbody& box = p.Box("box", {0, 0.6f, 0});
+        auto& probe = box.GetGameObject().AddComponent<ContactProbe>();
+        int& enters = trigger ? probe.triggerEnter : probe.collisionEnter;
+        int& stays = trigger ? probe.triggerStay : probe.collisionStay;
+        int& exits = trigger ? probe.triggerExit : probe.collisionExit;
+        ASSERT_TRUE(p.app.RunUntilOrFail([&] { return box.IsSleeping(); }, 60 * 20, "the box asleep"));
+        ASSERT_EQ(enters, 1);
+        int staysAsleep = stays;
+        p.RunSteps(20);
+        EXPECT_EQ(stays, staysAsleep) << "asleep: no stays";
+        EXPECT_EQ(exits, 0) << "asleep: still touching";
+        box.WakeUp();
+        p.RunSteps(3);
+        EXPECT_GT(stays, staysAsleep) << "awake: stays again";
+        EXPECT_EQ(enters, 1);
+        EXPECT_EQ(exits, 0);
+    }
+}
+
 TEST(Contacts, KinematicAgainstStaticMakesNoCollision) {
     PhysicsApp p;
     GameObject& ground = p.Ground(0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "physics_test_helpers.h"
 
 namespace pw {
@@ -106,6 +108,7 @@ TEST(Joints, CharacterJointChainHangsConnectedWithinItsSwingLimit) {
         previous = &link;
     }
     links.back()->AddForce({2, 0, 0}, ForceMode::Impulse);
+    float widest = 0;   // the first link's swing from the vertical
     for (int frame = 0; frame < 240; ++frame) {
         p.app.RunFrames(1);
         Vector3 above = top.GetTransform().Position();
@@ -115,10 +118,39 @@ TEST(Joints, CharacterJointChainHangsConnectedWithinItsSwingLimit) {
                                        : links[i - 1]->GetTransform().TransformPoint({0, -0.25f, 0});
             ASSERT_LT(Vector3::Distance(joint, parentEnd), 0.08f) << "link " << i + 1 << " frame " << frame;
         }
+        widest = std::max(widest, Vector3::Angle(links[0]->GetTransform().Up(), Vector3::Up()));
     }
-    // The first link's swing from the vertical stays near its 30 degree limit.
-    float swing = Vector3::Angle(links[0]->GetTransform().Up(), Vector3::Up());
-    EXPECT_LT(swing, 40.0f);
+    // The first link, loaded by the two below it, holds its 30 degree swing limit.
+    EXPECT_LT(widest, 32.0f);
+}
+
+// A light arm held out level from a fixed anchor on a character joint, a weight fixed at its
+// end: gravity pulls it down onto its 30 degree swing limit, where it has to stay.
+TEST(Joints, CharacterJointSwingLimitHoldsUnderALoad) {
+    for (float load : {0.0f, 0.3f, 1.0f}) {
+        SCOPED_TRACE(load);
+        PhysicsApp p;
+        Rigidbody& top = p.Box("Top", {0, 10, 0}, {0.2f, 0.2f, 0.2f});
+        top.isKinematic = true;
+        Rigidbody& arm = p.Box("Arm", {0.5f, 10, 0}, {0.8f, 0.1f, 0.1f}, 0.1f);
+        CharacterJoint& j = arm.GetGameObject().AddComponent<CharacterJoint>();
+        j.connectedBody = &top;
+        j.anchor = {-0.4f, 0, 0};
+        j.axis = {1, 0, 0};
+        j.swingAxis = {0, 1, 0};
+        j.swing1Limit = j.swing2Limit = 30;
+        if (load > 0) {
+            Rigidbody& weight = p.Box("Weight", {1.0f, 10, 0}, {0.2f, 0.2f, 0.2f}, load);
+            weight.GetGameObject().AddComponent<FixedJoint>().connectedBody = &arm;
+        }
+        float widest = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            p.app.RunFrames(1);
+            if (frame >= 60) widest = std::max(widest, Vector3::Angle(arm.GetTransform().Right(), Vector3::Right()));
+        }
+        EXPECT_GT(widest, 25.0f) << "it hangs on the limit";
+        EXPECT_LT(widest, 32.0f) << "and the limit holds";
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(Queries, RaycastNamesTheBodyTransformOrTheCollidersOwn) {
     EXPECT_EQ(hit.rigidbody, s.crate);
     EXPECT_EQ(hit.transform, &s.crate->GetTransform()) << "the owning body's transform, not the child's";
 
-    ASSERT_TRUE(s.p.world->Raycast(Ray({5, 10, 0}, {0, -1, 0}), hit));
+    ASSERT_TRUE(s.p.world->Raycast({5, 10, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, s.ground->GetComponent<BoxCollider>());
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_EQ(hit.transform, &s.ground->GetTransform()) << "no body: the collider's own";
@@ -70,7 +70,7 @@ TEST(Queries, LayerMasksAndTheIgnoreRaycastLayer) {
         QueryScene s;
         s.shell->GetGameObject().SetLayer(c.crateLayer);
         RaycastHit hit;
-        bool any = s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::kInfinity, c.mask);
+        bool any = s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::kInfinity, {c.mask});
         if (c.hitsCrate) {
             ASSERT_TRUE(any);
             EXPECT_EQ(hit.collider, s.shell);
@@ -98,10 +98,9 @@ TEST(Queries, TriggersAreHitUnlessTold) {
         s.shell->isTrigger = true;
         s.p.world->queriesHitTriggers = c.worldHitsTriggers;
         RaycastHit hit;
-        ASSERT_TRUE(s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::kInfinity,
-                                       LayerMask::DefaultRaycast(), c.q));
+        ASSERT_TRUE(s.p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit, PhysicsWorld::kInfinity, {.triggers = c.q}));
         EXPECT_EQ(hit.collider == s.shell, c.hitsTrigger);
-        auto overlap = s.p.world->OverlapSphere({0, 2, 0}, 0.2f, LayerMask::DefaultRaycast(), c.q);
+        auto overlap = s.p.world->OverlapSphere({0, 2, 0}, 0.2f, {.triggers = c.q});
         EXPECT_EQ(overlap.size(), c.hitsTrigger ? 1u : 0u);
     }
 }
@@ -123,8 +122,8 @@ TEST(Queries, RaycastAllLinecastSphereCastAndOverlapSphere) {
     RaycastHit hit;
     EXPECT_TRUE(s.p.world->Linecast({0, 10, 0}, {0, 5, 0}, hit));
     EXPECT_EQ(hit.collider, high.GetComponent<SphereCollider>());
-    EXPECT_FALSE(s.p.world->Linecast({3, 10, 0}, {3, 0.5f, 0})) << "stops short of the ground";
-    EXPECT_TRUE(s.p.world->Linecast({3, 10, 0}, {3, -0.5f, 0}));
+    EXPECT_FALSE(s.p.world->Linecast({3, 10, 0}, {3, 0.5f, 0}, hit)) << "stops short of the ground";
+    EXPECT_TRUE(s.p.world->Linecast({3, 10, 0}, {3, -0.5f, 0}, hit));
 
     // A sphere of radius 0.5 swept down beside the high ball, past it, onto the crate.
     ASSERT_TRUE(s.p.world->SphereCast({0.0f, 4.0f, 0}, 0.5f, {0, -1, 0}, hit));
@@ -137,7 +136,7 @@ TEST(Queries, RaycastAllLinecastSphereCastAndOverlapSphere) {
     EXPECT_EQ(found.size(), 1u);
     found = s.p.world->OverlapSphere({0, 4.25f, 0}, 2.0f);
     EXPECT_EQ(found.size(), 2u);
-    found = s.p.world->OverlapSphere({0, 4.25f, 0}, 2.0f, LayerMask::None());
+    found = s.p.world->OverlapSphere({0, 4.25f, 0}, 2.0f, {LayerMask::None()});
     EXPECT_TRUE(found.empty());
 }
 

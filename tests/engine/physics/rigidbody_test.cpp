@@ -261,6 +261,27 @@ TEST(Rigidbody, KinematicBodyFollowsItsTransformAndPushes) {
     EXPECT_NEAR(pusher.GetTransform().Position().x, -3.0f + 6.0f, 1e-3f) << "physics does not move it";
 }
 
+// Writing a kinematic body's transform is a teleport (a parked vehicle put on its next spot), not
+// a sweep: it carries no velocity, and letting the body go afterwards leaves it where it was put.
+TEST(Rigidbody, TransformMovesOfAKinematicBodyTeleportWithoutVelocity) {
+    for (float metres : {5.0f, 30.0f}) {
+        SCOPED_TRACE(metres);
+        PhysicsApp p;
+        Rigidbody& rb = p.FreeBody("body");
+        rb.isKinematic = true;
+        p.RunSteps(2);
+        Vector3 spot = rb.GetTransform().Position() + Vector3(metres, 0, 0);
+        rb.GetTransform().SetPosition(spot);
+        p.RunSteps(1);
+        EXPECT_LT(rb.Velocity().Magnitude(), 1e-3f) << "a teleport is no motion";
+        EXPECT_LT(rb.AngularVelocity().Magnitude(), 1e-3f);
+        rb.isKinematic = false;
+        p.RunSteps(10);
+        EXPECT_LT(Vector3::Distance(rb.GetTransform().Position(), spot), 1e-3f) << "let go, it stays put";
+        EXPECT_LT(rb.Velocity().Magnitude(), 1e-3f);
+    }
+}
+
 TEST(Rigidbody, MovePositionSweepsAKinematicBody) {
     PhysicsApp p;
     Rigidbody& rb = p.FreeBody("body");

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/content/content_loader.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
 #include "flight_rig.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
@@ -347,18 +349,52 @@ struct AirfieldRun {
     }
 };
 
+// Full throttle with the stick pulled: it climbs 5 m within the runway.
+void TakesOff(AirfieldRun& run) {
+    Transform& body = run.plane->GetTransform();
+    Vector3 start = body.Position();
+    run.input->thrust_input = 1;
+    run.input->elevator_input = -0.5f;  // the player pulls to rotate
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > start.y + 5; }, 60 * 60, "climbing 5 m"));
+    EXPECT_LT((body.Position() - start).Magnitude(), 300.0f) << "it left the ground within the runway";
+    EXPECT_FALSE(run.plane->grounded);
+}
+
 TEST(PlaneController, TheCubTakesOffFromTheAirfieldRunway) {
     AirfieldRun run;
     ASSERT_NO_FATAL_FAILURE(run.Start());
     Transform& body = run.plane->GetTransform();
     run.app->RunFor(1.0);
     EXPECT_NEAR(body.Position().y, run.start.y, 0.3f) << "parked on the runway with the throttle closed";
+    TakesOff(run);
+}
 
-    run.input->thrust_input = 1;
-    run.input->elevator_input = -0.5f;  // the player pulls to rotate
-    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > run.start.y + 5; }, 60 * 60, "climbing 5 m"));
-    EXPECT_LT((body.Position() - run.start).Magnitude(), 300.0f) << "it left the ground within the runway";
-    EXPECT_FALSE(run.plane->grounded);
+// Between rounds the game puts the parked plane on the next take-off spot through its transform.
+TEST(PlaneController, TheParkedCubMovedAlongTheRunwayStaysParkedThenTakesOff) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    Rigidbody* rb = run.plane->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return rb->isKinematic; }, 60 * 10, "the ground lock"));
+
+    Transform& body = run.plane->GetTransform();
+    for (float metres : {5.0f, 30.0f}) {
+        SCOPED_TRACE(metres);
+        Vector3 spot = body.Position() + body.Forward() * metres;
+        body.SetPosition(spot);
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            run.app->RunFrames(1);
+            ASSERT_TRUE(body.Position().IsFinite()) << "frame " << frame;
+            ASSERT_LT((body.Position() - spot).Magnitude(), 0.3f) << "frame " << frame;
+            ASSERT_LT(rb->Velocity().Magnitude(), 1.0f) << "frame " << frame;
+        }
+        EXPECT_TRUE(rb->isKinematic) << "still held by the ground lock";
+        for (auto& w : run.plane->wheels) {
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->GetTransform().Position().IsFinite());
+        }
+    }
+    TakesOff(run);
 }
 
 TEST(PlaneController, OnTheAirfieldTheSignalFallsWithDistanceFromTheTransmitter) {
