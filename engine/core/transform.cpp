@@ -4,29 +4,41 @@
 
 namespace pw {
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; ++version_; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); ++version_; }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; ++version_; }
+void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); Changed(); }
+void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
+void Transform::Invalidate() {
+    if (worldStale_) return;  // its subtree is stale already
+    worldStale_ = true;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Refresh() const {
+    if (!worldStale_) return;
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    if (parent_) {
+        parent_->Refresh();
+        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+        localToWorld_ = parent_->localToWorld_ * local;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+        localToWorld_ = local;
+    }
+    worldStale_ = false;
+    ++worldVersion_;
+}
+
+uint64_t Transform::WorldVersion() const {
+    Refresh();
+    return worldVersion_;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->LossyScale(), localScale_);
-}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -41,10 +53,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 v = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
-    return parent_ ? parent_->TransformPoint(v) : v;
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 v = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -53,10 +62,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3{v.x * inv(localScale_.x), v.y * inv(localScale_.y), v.z * inv(localScale_.z)};
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 r = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(r) : r;
-}
+Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 r = parent_ ? parent_->InverseTransformVector(v) : v;
@@ -107,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -114,7 +121,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
-    ++version_;
+    Changed();
     bool nowActive = go.ActiveInHierarchy();
     if (!go.IsTemplate() && !go.inBatch_ && wasActive != nowActive) {
         if (nowActive) go.GetApp().ActivateTree(go);

@@ -34,7 +34,7 @@ public:
     void SetTriangles(std::vector<int> triangles);
 
     const Bounds& GetBounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void SetBounds(const Bounds& b) { bounds_ = b; ++boundsVersion_; }
     // The box around the vertices (a zero box at the origin for no vertices).
     void RecalculateBounds();
     // Smooth normals: each vertex gets the normalised, area-weighted sum of the normals of the
@@ -49,6 +49,8 @@ public:
     // Counts changes to the arrays (each setter, Clear and RecalculateNormals): a drawing backend
     // uploads again when it differs from what it holds.
     uint64_t Version() const { return version_; }
+    // Counts changes to the bounds (renderers cache their world bounds against it).
+    uint64_t BoundsVersion() const { return boundsVersion_; }
 
 private:
     std::vector<Vector3> vertices_;
@@ -58,6 +60,7 @@ private:
     std::vector<int> triangles_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    uint64_t boundsVersion_ = 0;
 };
 
 }  // namespace pw

@@ -52,6 +52,21 @@ Bounds Renderer::GetBounds() const {
     return Bounds{GetTransform().Position(), Vector3::Zero()};
 }
 
+bool Renderer::MeshWorldBounds(const Mesh* mesh, Bounds& out) const {
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    const Transform& t = GetTransform();
+    const uint64_t world = t.WorldVersion();
+    if (cachedMeshId_ != mesh->InstanceId() || cachedMeshBoundsVersion_ != mesh->BoundsVersion() ||
+        cachedWorldVersion_ != world) {
+        cachedBounds_ = TransformBounds(t.LocalToWorldMatrix(), mesh->GetBounds());
+        cachedMeshId_ = mesh->InstanceId();
+        cachedMeshBoundsVersion_ = mesh->BoundsVersion();
+        cachedWorldVersion_ = world;
+    }
+    out = cachedBounds_;
+    return true;
+}
+
 void Renderer::Awake() {
     if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddRenderer(*this);
 }
