@@ -106,6 +106,7 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
     m->colors_ = colors_;
     m->triangles_ = triangles_;
     m->bounds_ = bounds_;
+    m->closed = closed;
     return m;
 }
 

@@ -15,6 +15,11 @@ namespace pw {
 
 class Mesh final : public Asset {
 public:
+    // True for a surface with no holes, seen only from outside: a drawing backend may skip the
+    // triangles that face away from the viewer. Off for anything else (a plane is seen from both
+    // sides). Copied by Clone.
+    bool closed = false;
+
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }
     const std::vector<Vector2>& Uv() const { return uv_; }

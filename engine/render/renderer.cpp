@@ -82,8 +82,13 @@ void Renderer::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     GameObject& g = GetGameObject();
-    std::vector<Ref<Component>> targets;
-    targets.reserve(g.Components().size());
+    // The member list is reused; a callback that changes this renderer's visibility again gets
+    // a list of its own.
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& targets = notifying_ ? nested : targets_;
+    const bool outer = !notifying_;
+    notifying_ = true;
+    targets.clear();
     for (auto& c : g.Components())
         if (!c->IsDestroyed()) targets.emplace_back(c.get());
     for (auto& ref : targets) {
@@ -91,6 +96,10 @@ void Renderer::SetVisible(bool visible) {
         if (!c) continue;
         if (visible) c->OnBecameVisible();
         else c->OnBecameInvisible();
+    }
+    if (outer) {
+        notifying_ = false;
+        targets_.clear();
     }
 }
 

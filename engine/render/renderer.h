@@ -68,6 +68,8 @@ private:
     bool pendingVisible_ = false;
     std::vector<Ref<Material>> instances_;  // copies this renderer made, by slot
 
+    std::vector<Ref<Component>> targets_;  // SetVisible's snapshot of the object's components
+    bool notifying_ = false;
     mutable Bounds cachedBounds_;
     mutable uint64_t cachedMeshId_ = 0;  // 0: nothing cached (instance ids start at 1)
     mutable uint64_t cachedMeshBoundsVersion_ = 0;

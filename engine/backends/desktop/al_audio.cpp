@@ -130,7 +130,11 @@ void AlAudio::Release(Voice& v) {
 
 void AlAudio::Update(App& app) {
     if (!context_) return;
-    auto* system = app.GetSystem<AudioSystem>();
+    if (app_ != &app) {
+        app_ = &app;
+        system_ = app.GetSystem<AudioSystem>();
+    }
+    AudioSystem* system = system_;
     if (!system) return;
 
     // The listener.
@@ -151,8 +155,10 @@ void AlAudio::Update(App& app) {
     }
 
     for (auto& [key, v] : voices_) v.used = false;
-    for (AudioSource* s : app.FindObjectsOfType<AudioSource>()) {
-        if (!s->Enabled()) continue;
+    const auto& sources = system->Sources();
+    for (size_t i = 0; i < sources.size(); ++i) {
+        AudioSource* s = sources[i].Get();
+        if (!s || !s->IsActiveAndEnabled()) continue;
         Voice& v = voices_[s];
         if (v.source.Get() != s) {
             Release(v);

@@ -24,6 +24,7 @@ namespace pw {
 class App;
 class AudioClip;
 class AudioSource;
+class AudioSystem;
 
 class AlAudio {
 public:
@@ -69,6 +70,9 @@ private:
     std::unordered_map<const AudioSource*, Voice> voices_;
     std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
     std::vector<OneShotVoice> oneShots_;
+    // The App last updated and its AudioSystem, looked up once.
+    App* app_ = nullptr;
+    AudioSystem* system_ = nullptr;
 };
 
 }  // namespace pw

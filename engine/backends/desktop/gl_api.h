@@ -21,6 +21,8 @@ namespace pw {
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                   \
     X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                   \
     X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                   \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                      \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                   \
     X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)          \
     X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)          \
     X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)       \

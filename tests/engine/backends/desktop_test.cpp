@@ -194,6 +194,24 @@ TEST(DesktopBackend, ARightHalfViewportDrawsTheBoxInTheMiddleOfThatHalf) {
     EXPECT_TRUE(Near(left, Color(0, 0, 0, 1)));
 }
 
+TEST(DesktopBackend, AClosedMeshShowsItsLitFrontAndHidesItsBackFaces) {
+    BoxScene s;
+    if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+    s.app.RunFrames(1);
+    // From outside: the face toward the camera, which the default sun lights, not the far one.
+    EXPECT_GT(s.PixelAt(0.5f, 0.5f).r, 0.6f);
+    // From inside the box every face turns its back: the background shows.
+    s.camera->GetTransform().SetPosition({0, 0, 0});
+    s.app.RunFrames(1);
+    EXPECT_TRUE(Near(s.PixelAt(0.5f, 0.5f), kBackground));
+    // A plane is open: seen from behind it is still drawn.
+    s.box->GetComponent<MeshFilter>()->primitive = "quad";
+    s.box->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    s.camera->GetTransform().SetPosition({0, 0, -5});
+    s.app.RunFrames(1);
+    EXPECT_FALSE(Near(s.PixelAt(0.5f, 0.5f), kBackground));
+}
+
 TEST(DesktopBackend, AChangedMeshIsUploadedAgain) {
     BoxScene s;
     if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
