@@ -14,9 +14,33 @@ void Transform::Invalidate() {
     for (Transform* c : children_) c->Invalidate();
 }
 
+namespace {
+// TRS of a rotation known to be of unit length (local rotations are normalised when set), which
+// spares Matrix4x4::TRS's normalisation: the world cache rebuilds this for every moved transform.
+Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Matrix4x4 r;
+    r.m[0] = (1.0f - 2.0f * (yy + zz)) * s.x;
+    r.m[1] = 2.0f * (xy + wz) * s.x;
+    r.m[2] = 2.0f * (xz - wy) * s.x;
+    r.m[4] = 2.0f * (xy - wz) * s.y;
+    r.m[5] = (1.0f - 2.0f * (xx + zz)) * s.y;
+    r.m[6] = 2.0f * (yz + wx) * s.y;
+    r.m[8] = 2.0f * (xz + wy) * s.z;
+    r.m[9] = 2.0f * (yz - wx) * s.z;
+    r.m[10] = (1.0f - 2.0f * (xx + yy)) * s.z;
+    r.m[12] = p.x;
+    r.m[13] = p.y;
+    r.m[14] = p.z;
+    return r;
+}
+}  // namespace
+
 void Transform::Refresh() const {
     if (!worldStale_) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Matrix4x4 local = UnitTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->Refresh();
         worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);

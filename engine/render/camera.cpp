@@ -84,7 +84,18 @@ Matrix4x4 Camera::CameraToWorldMatrix() const {
     return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One());
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
+// The inverse of a rotation and a translation: the transposed rotation, then the position moved
+// back (no general 4x4 inverse).
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    const Transform& t = GetTransform();
+    const Matrix4x4 inverseRotation = Matrix4x4::Rotate(Quaternion::Inverse(t.Rotation()));
+    Matrix4x4 r = inverseRotation;
+    const Vector3 back = inverseRotation.MultiplyVector(-t.Position());
+    r.m[12] = back.x;
+    r.m[13] = back.y;
+    r.m[14] = back.z;
+    return r;
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
