@@ -2,7 +2,7 @@
 // puts the environment back (programs started later must not inherit them). Desktop builds only.
 #pragma once
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <cstdlib>
 #include <optional>

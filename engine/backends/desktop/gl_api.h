@@ -1,5 +1,5 @@
 // GlApi: the OpenGL 3.3 core entry points the desktop renderer uses, loaded from the current
-// context through SDL_GL_GetProcAddress. A table per renderer (no process-wide pointers); Load
+// context through the window library's look-up (SDL_GL_GetProcAddress). A table per renderer (no process-wide pointers); Load
 // fails, naming the first missing entry point, when the context lacks one.
 #pragma once
 
@@ -76,7 +76,7 @@ struct GlApi {
 #undef PW_GL_MEMBER
 
     // Loads every entry point from the current context; false with the missing name in `error`.
-    bool Load(std::string& error);
+    bool Load(void* (*getProcAddress)(const char*), std::string& error);
 };
 
 }  // namespace pw
