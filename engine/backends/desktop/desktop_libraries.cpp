@@ -26,30 +26,33 @@ bool Find(void* handle, const char* name, F& out, std::string& why) {
 
 }  // namespace
 
+// Every entry point of a list from the first library of `names` that loads.
+#define PW_LIB_FIND(name) ok = ok && Find(h, #name, name, why);
+#define PW_LIB_LOAD(names, LIST)        \
+    void* h = Open(names, why);          \
+    bool ok = h != nullptr;              \
+    LIST(PW_LIB_FIND)                    \
+    return ok;
+
 bool DesktopLibraries::LoadSdl(std::string& why) {
     if (SDL_InitSubSystem) return true;
     static constexpr const char* kNames[] = {"libSDL2-2.0.so.0", "libSDL2.so", nullptr};
-    void* h = Open(kNames, why);
-    if (!h) return false;
-    bool ok = true;
-#define PW_LIB_FIND(name) ok = ok && Find(h, #name, name, why);
-    PW_SDL_FUNCTIONS(PW_LIB_FIND)
-#undef PW_LIB_FIND
-    if (!ok) SDL_InitSubSystem = nullptr;
-    return ok;
+    auto load = [&] { PW_LIB_LOAD(kNames, PW_SDL_FUNCTIONS) };
+    if (load()) return true;
+    SDL_InitSubSystem = nullptr;  // half a table is no table
+    return false;
 }
 
 bool DesktopLibraries::LoadOpenAl(std::string& why) {
     if (alcOpenDevice) return true;
     static constexpr const char* kNames[] = {"libopenal.so.1", "libopenal.so", nullptr};
-    void* h = Open(kNames, why);
-    if (!h) return false;
-    bool ok = true;
-#define PW_LIB_FIND(name) ok = ok && Find(h, #name, name, why);
-    PW_AL_FUNCTIONS(PW_LIB_FIND)
-#undef PW_LIB_FIND
-    if (!ok) alcOpenDevice = nullptr;
-    return ok;
+    auto load = [&] { PW_LIB_LOAD(kNames, PW_AL_FUNCTIONS) };
+    if (load()) return true;
+    alcOpenDevice = nullptr;
+    return false;
 }
+
+#undef PW_LIB_LOAD
+#undef PW_LIB_FIND
 
 }  // namespace pw
