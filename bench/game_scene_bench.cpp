@@ -1,67 +1,134 @@
-// The frame cost of a full game scene: the Airfield with its mode, the Cub on the runway at full
+// The frame cost of a full game scene: the Airfield with its mode, the Cub flying at full
 // throttle, the controls, sticks, sounds and the visibility pass, next to the cost of a frame of
-// an App with the same engine systems and no scene, in the same run.
+// an App with the same engine systems and no scene, in the same run; and the heap allocations a
+// frame of steady flight makes, headless and with the desktop backend drawing offscreen.
+//
+// Counters the bench script (scripts/bench.sh) reports: `<what>_ratio` is a ratio against a
+// baseline measured in the same run, `<name>_goal` is the most that `<name>` may be.
 #include <benchmark/benchmark.h>
 
-#include "game/register_game.h"
-#include "engine/backends/headless/runner.h"
-#include "engine/core/app.h"
-#include "engine/engine.h"
-#include "game/controls/input_controller.h"
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench/airfield_flight.h"
+#include "bench/alloc_counter.h"
 #include "game/flight/plane_controller.h"
-#include "game/game_scene/scene_controller_game.h"
-#include "game/menu/scene_controller_menu.h"
+
+#if PROPWASH_DESKTOP
+#include "bench/offscreen_drivers.h"
+#endif
 
 namespace pw {
 namespace {
 
-AppOptions Options() {
-    AppOptions o;
-    o.contentDir = DefaultContentDir();
-    o.logToStderr = false;
-    o.prefsPath = ":memory:";
-    return o;
+constexpr double kFrameRatioGoal = 6.0;
+constexpr int kFramesPerRound = 50;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Seconds per frame over one round of frames.
+double TimeFrames(App& app, int frames) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) app.Frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+}
+
+void MakeApp(App& app) {
+    RegisterEngineModules(app);
+    RegisterGame(app);
+}
+
+// The App flying (see airfield_flight.h); false, with the benchmark skipped, when it cannot.
+bool Fly(App& app, benchmark::State& state) {
+    std::string why;
+    if (StartAirfieldFlight(app, why)) return true;
+    state.SkipWithError(why.c_str());
+    return false;
 }
 
 void BM_EmptyAppFrame(benchmark::State& state) {
-    App app(Options());
-    RegisterEngineModules(app);
-    RegisterGame(app);
+    App app(FlightBenchOptions());
+    MakeApp(app);
     app.RunFrames(10);
     for (auto _ : state) app.Frame();
 }
 BENCHMARK(BM_EmptyAppFrame);
 
 void BM_AirfieldFrameWithTheCubFlying(benchmark::State& state) {
-    App app(Options());
-    RegisterEngineModules(app);
-    RegisterGame(app);
-    app.LoadSceneNow("MainMenu");
-    app.RunFrames(2);
-    auto* menu = app.FindObjectOfType<SceneController_menu>();
-    if (!menu || !menu->StartGame(GameChoice{0, 0, 0, 3, false})) {
-        state.SkipWithError("the menu could not start the game");
-        return;
-    }
-    app.RunUntil([&] { return app.ActiveSceneName() == "Airfield"; }, 600);
-    app.RunFrames(1);
-    auto* sc = app.FindObjectOfType<SceneController_game>();
-    if (!sc) {
-        state.SkipWithError("no game scene");
-        return;
-    }
-    sc->ReleaseStartHold();
-    app.RunUntil([&] { return sc->start2; }, 600);
-    if (InputController* input = sc->GetInputController()) {
-        input->control_mode = 5;
-        input->thrust_input = 1;
-        input->elevator_input = -0.3f;
-    }
-    app.RunFrames(60);
+    App app(FlightBenchOptions());
+    MakeApp(app);
+    if (!Fly(app, state)) return;
     for (auto _ : state) app.Frame();
     state.counters["planes"] = double(app.FindObjectsOfType<PlaneController>().size());
 }
 BENCHMARK(BM_AirfieldFrameWithTheCubFlying);
+
+// Both Apps in one process, timed in alternating rounds; each iteration is one round of each.
+// The medians of the rounds make the ratio (a round disturbed by the machine counts once).
+void BM_AirfieldFrameVsEmptyApp(benchmark::State& state) {
+    App empty(FlightBenchOptions());
+    MakeApp(empty);
+    empty.RunFrames(10);
+    App flight(FlightBenchOptions());
+    MakeApp(flight);
+    if (!Fly(flight, state)) return;
+    std::vector<double> emptyRounds, flightRounds;
+    for (auto _ : state) {
+        emptyRounds.push_back(TimeFrames(empty, kFramesPerRound));
+        flightRounds.push_back(TimeFrames(flight, kFramesPerRound));
+    }
+    const double e = Median(emptyRounds), f = Median(flightRounds);
+    state.counters["airfield_frame_us"] = f * 1e6;
+    state.counters["empty_frame_us"] = e * 1e6;
+    state.counters["airfield_vs_empty_app_ratio"] = e > 0 ? f / e : 0.0;
+    state.counters["airfield_vs_empty_app_ratio_goal"] = kFrameRatioGoal;
+}
+BENCHMARK(BM_AirfieldFrameVsEmptyApp)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+constexpr int kCountedFrames = 240;
+
+void CountFrameAllocations(benchmark::State& state, App& app) {
+    app.RunFrames(120);
+    long total = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        total += alloc_counter::Count([&] {
+            for (int i = 0; i < kCountedFrames; ++i) app.Frame();
+        });
+        frames += kCountedFrames;
+    }
+    state.counters["allocations_per_frame"] = frames ? double(total) / frames : 0.0;
+    state.counters["allocations_per_frame_goal"] = 0;
+}
+
+void BM_AllocationsPerFrameHeadless(benchmark::State& state) {
+    App app(FlightBenchOptions());
+    MakeApp(app);
+    if (!Fly(app, state)) return;
+    CountFrameAllocations(state, app);
+}
+BENCHMARK(BM_AllocationsPerFrameHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#if PROPWASH_DESKTOP
+void BM_AllocationsPerFrameDesktopOffscreen(benchmark::State& state) {
+    OffscreenDriversScope drivers;
+    App app(FlightBenchOptions());
+    RegisterEngineModules(app);
+    std::string why;
+    if (!OpenOffscreenDesktop(app, why)) {
+        state.SkipWithError(("no GL 3.3 core context: " + why).c_str());
+        return;
+    }
+    RegisterGame(app);
+    if (!Fly(app, state)) return;
+    CountFrameAllocations(state, app);
+}
+BENCHMARK(BM_AllocationsPerFrameDesktopOffscreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace pw

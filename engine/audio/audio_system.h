@@ -32,6 +32,9 @@ public:
     // Sources and listeners add themselves when first enabled; destroyed ones drop out.
     void AddSource(AudioSource& source);
     void AddListener(AudioListener& listener);
+    // Every source added so far, in the order they came (a destroyed one reads as null until the
+    // next frame start drops it; others may be disabled or on inactive objects).
+    const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
 
     void OnFrameBegin() override;
 

@@ -4,29 +4,65 @@
 
 namespace pw {
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; ++version_; }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); ++version_; }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; ++version_; }
+void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); Changed(); }
+void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::Invalidate() {
+    if (worldStale_) return;  // its subtree is stale already
+    worldStale_ = true;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+namespace {
+// TRS of a rotation known to be of unit length (local rotations are normalised when set), which
+// spares Matrix4x4::TRS's normalisation: the world cache rebuilds this for every moved transform.
+Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Matrix4x4 r;
+    r.m[0] = (1.0f - 2.0f * (yy + zz)) * s.x;
+    r.m[1] = 2.0f * (xy + wz) * s.x;
+    r.m[2] = 2.0f * (xz - wy) * s.x;
+    r.m[4] = 2.0f * (xy - wz) * s.y;
+    r.m[5] = (1.0f - 2.0f * (xx + zz)) * s.y;
+    r.m[6] = 2.0f * (yz + wx) * s.y;
+    r.m[8] = 2.0f * (xz + wy) * s.z;
+    r.m[9] = 2.0f * (yz - wx) * s.z;
+    r.m[10] = (1.0f - 2.0f * (xx + yy)) * s.z;
+    r.m[12] = p.x;
+    r.m[13] = p.y;
+    r.m[14] = p.z;
+    return r;
+}
+}  // namespace
+
+void Transform::Refresh() const {
+    if (!worldStale_) return;
+    const Matrix4x4 local = UnitTRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->Refresh();
+        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
+        localToWorld_ = parent_->localToWorld_ * local;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+        localToWorld_ = local;
+    }
+    worldStale_ = false;
+    ++worldVersion_;
+}
+
+uint64_t Transform::WorldVersion() const {
+    Refresh();
+    return worldVersion_;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Transform::LossyScale() const {
-    if (!parent_) return localScale_;
-    return Vector3::Scale(parent_->LossyScale(), localScale_);
-}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -41,10 +77,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 v = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
-    return parent_ ? parent_->TransformPoint(v) : v;
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 v = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -53,10 +86,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3{v.x * inv(localScale_.x), v.y * inv(localScale_.y), v.z * inv(localScale_.z)};
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 r = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(r) : r;
-}
+Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 r = parent_ ? parent_->InverseTransformVector(v) : v;
@@ -107,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -114,7 +145,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
-    ++version_;
+    Changed();
     bool nowActive = go.ActiveInHierarchy();
     if (!go.IsTemplate() && !go.inBatch_ && wasActive != nowActive) {
         if (nowActive) go.GetApp().ActivateTree(go);

@@ -1,6 +1,8 @@
 // Transform: an object's local pose (position, rotation, scale relative to its parent), its parent
-// and its children in order. World values are derived from the chain of parents on every read;
-// writing a world value sets the local one that gives it. Euler angles are degrees, applied z then
+// and its children in order. World values (position, rotation, lossy scale and the local-to-world
+// matrix) are derived from the chain of parents and cached: a change of the local pose or of the
+// parent marks this transform and its whole subtree stale, and the next read recomputes them.
+// Writing a world value sets the local one that gives it. Euler angles are degrees, applied z then
 // x then y, and read back in [0, 360).
 #pragma once
 
@@ -27,10 +29,10 @@ public:
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     // ---- world ----
-    Vector3 Position() const;
-    Quaternion Rotation() const;
+    Vector3 Position() const { Refresh(); return worldPosition_; }
+    Quaternion Rotation() const { Refresh(); return worldRotation_; }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { Refresh(); return lossyScale_; }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -42,7 +44,7 @@ public:
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
     void SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), u) ); }
 
-    Matrix4x4 LocalToWorldMatrix() const;
+    const Matrix4x4& LocalToWorldMatrix() const { Refresh(); return localToWorld_; }
     Matrix4x4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -77,16 +79,35 @@ public:
 
     // Incremented on every change of this transform's local pose; physics uses it to see moves.
     uint64_t Version() const { return version_; }
+    // Changes whenever the world pose may have changed: a change of this transform's local pose or
+    // parent, or of any of its parents. Caches of values derived from the world pose (a renderer's
+    // world bounds) compare it with the value they were made at.
+    uint64_t WorldVersion() const;
 
 private:
     friend class GameObject;
     friend class App;
+    // Marks this transform and its subtree stale (a stale transform's children are all stale).
+    void Invalidate();
+    void Changed() { ++version_; Invalidate(); }
+    // Recomputes the cached world values when stale.
+    void Refresh() const;
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+
+    // The world cache; `worldStale_` starts true, so a new transform computes on its first read.
+    // `worldVersion_` counts recomputations: with stale == false it names the values cached.
+    mutable bool worldStale_ = true;
+    mutable uint64_t worldVersion_ = 0;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 lossyScale_{1, 1, 1};
+    mutable Matrix4x4 localToWorld_;
 };
 
 }  // namespace pw

@@ -1,6 +1,6 @@
 #include "engine/net/http_client.h"
 
-#include <curl/curl.h>
+#include "engine/net/curl_api.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,14 +34,14 @@ bool ContainsNoCase(std::string_view text, std::string_view needle) {
 HttpRequest::~HttpRequest() {
     // The client holds every running request, so a running one is never destroyed here; this
     // only guards against a handle left behind by a failed start.
-    if (easy_) curl_easy_cleanup(Easy(easy_));
+    if (easy_) curl_->easy_cleanup(Easy(easy_));
 }
 
 float HttpRequest::Progress() const {
     if (done_) return 1.0f;
     if (!easy_) return 0.0f;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(Easy(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
+    if (curl_->easy_getinfo(Easy(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0)
         return 0.0f;
     return std::min(1.0f, float(double(body_.size()) / double(length)));
 }
@@ -76,18 +76,30 @@ void HttpRequest::Finish(std::string error) {
 
 // ---- HttpClient --------------------------------------------------------------------------------
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() = default;
+
+bool HttpClient::Ready() {
+    if (tried_) return multi_ != nullptr;
+    tried_ = true;
+    auto api = std::make_unique<CurlApi>();
+    std::string why;
+    if (!api->Load(why)) {
+        Log::Error("HTTP: " + why);
+        return false;
+    }
+    curl_ = std::move(api);
     // Reference-counted inside libcurl (and thread-safe since 7.84): pairs with the cleanup below.
-    globalInit_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    globalInit_ = curl_->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!globalInit_) Log::Error("HTTP: libcurl could not be initialised");
-    multi_ = curl_multi_init();
+    multi_ = curl_->multi_init();
     if (!multi_) Log::Error("HTTP: libcurl multi handle could not be created");
+    return multi_ != nullptr;
 }
 
 HttpClient::~HttpClient() {
     AbortAll();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    if (globalInit_) curl_global_cleanup();
+    if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
+    if (globalInit_) curl_->global_cleanup();
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds) {
@@ -127,41 +139,42 @@ std::shared_ptr<HttpRequest> HttpClient::Start(std::string method, const std::st
         Log::Error("HTTP " + where + ": " + request->error_);
         return request;
     }
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
+    CURL* easy = Ready() ? curl_->easy_init() : nullptr;
     if (!easy) {
         request->Finish("the HTTP client is not available");
         Log::Error("HTTP " + where + ": " + request->error_);
         return request;
     }
     request->easy_ = easy;
+    request->curl_ = curl_.get();
     request->curlError_.assign(CURL_ERROR_SIZE, '\0');
 
     bool ok = true;
     auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get()));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_.data()));
-    set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBodyBytes_)));
-    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));  // every encoding libcurl decodes
+    set(curl_->easy_setopt(easy, CURLOPT_URL, request->url_.c_str()));
+    set(curl_->easy_setopt(easy, CURLOPT_PRIVATE, request.get()));
+    set(curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnWrite));
+    set(curl_->easy_setopt(easy, CURLOPT_WRITEDATA, request.get()));
+    set(curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, request->curlError_.data()));
+    set(curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    set(curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    set(curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L));
+    set(curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBodyBytes_)));
+    set(curl_->easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str()));
+    set(curl_->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));  // every encoding libcurl decodes
     if (timeoutSeconds > 0) {
         long ms = long(std::ceil(double(timeoutSeconds) * 1000.0));
-        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, ms)));
+        set(curl_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, ms)));
     }
     if (request->method_ == "POST") {
         // libcurl reads the body from the request while it runs; postBody_ does not change.
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request->postBody_.size())));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->postBody_.c_str()));
+        set(curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request->postBody_.size())));
+        set(curl_->easy_setopt(easy, CURLOPT_POSTFIELDS, request->postBody_.c_str()));
     }
-    if (!ok || curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (!ok || curl_->multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        curl_->easy_cleanup(easy);
         request->easy_ = nullptr;
         request->Finish("the request could not be set up");
         Log::Error("HTTP " + where + ": " + request->error_);
@@ -177,13 +190,13 @@ void HttpClient::Poll() {
     if (running_.empty() || !multi_) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int stillRunning = 0;
-    CURLMcode code = curl_multi_perform(multi, &stillRunning);
-    if (code != CURLM_OK) Log::Error(std::string("HTTP: ") + curl_multi_strerror(code));
+    CURLMcode code = curl_->multi_perform(multi, &stillRunning);
+    if (code != CURLM_OK) Log::Error(std::string("HTTP: ") + curl_->multi_strerror(code));
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl_->multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         HttpRequest* request = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+        curl_->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
         if (request) Complete(*request, int(message->data.result));
     }
 }
@@ -197,17 +210,17 @@ void HttpClient::AbortAll() {
 
 void HttpClient::Detach(HttpRequest& request) {
     if (!request.easy_) return;
-    if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), Easy(request.easy_));
-    curl_easy_cleanup(Easy(request.easy_));
+    if (multi_) curl_->multi_remove_handle(static_cast<CURLM*>(multi_), Easy(request.easy_));
+    curl_->easy_cleanup(Easy(request.easy_));
     request.easy_ = nullptr;
 }
 
 void HttpClient::Complete(HttpRequest& request, int curlCode) {
     long status = 0;
-    curl_easy_getinfo(Easy(request.easy_), CURLINFO_RESPONSE_CODE, &status);
+    curl_->easy_getinfo(Easy(request.easy_), CURLINFO_RESPONSE_CODE, &status);
     request.status_ = int(status);
     long osError = 0;
-    curl_easy_getinfo(Easy(request.easy_), CURLINFO_OS_ERRNO, &osError);
+    curl_->easy_getinfo(Easy(request.easy_), CURLINFO_OS_ERRNO, &osError);
     const std::string detail(request.curlError_.data());
     Detach(request);
 
@@ -229,7 +242,7 @@ void HttpClient::Complete(HttpRequest& request, int curlCode) {
     } else if (result == CURLE_TOO_MANY_REDIRECTS) {
         error = "too many redirects";
     } else {
-        error = curl_easy_strerror(result);
+        error = curl_->easy_strerror(result);
         if (!detail.empty()) error += " (" + detail + ")";
     }
 

@@ -16,6 +16,7 @@
 namespace pw {
 
 class HttpClient;
+struct CurlApi;
 
 // One request. Created by HttpClient; read it until IsDone(). All calls are cheap and never block.
 class HttpRequest {
@@ -50,6 +51,7 @@ private:
 
     HttpClient* client_ = nullptr;  // null once finished or when the client is gone
     void* easy_ = nullptr;          // the CURL easy handle while running
+    const CurlApi* curl_ = nullptr; // the client's libcurl, set with easy_
     std::string method_;
     std::string url_;
     std::string postBody_;          // libcurl reads the POST body from here while running
@@ -108,6 +110,10 @@ private:
     size_t maxBodyBytes_ = DefaultMaxBodyBytes;
     std::string userAgent_ = "Propwash";
     bool globalInit_ = false;
+    // libcurl, loaded by the first request (Ready); null before, or when it cannot load.
+    bool Ready();
+    bool tried_ = false;
+    std::unique_ptr<CurlApi> curl_;
 };
 
 }  // namespace pw

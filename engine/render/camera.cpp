@@ -84,7 +84,18 @@ Matrix4x4 Camera::CameraToWorldMatrix() const {
     return Matrix4x4::TRS(t.Position(), t.Rotation(), Vector3::One());
 }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const { return CameraToWorldMatrix().Inverse(); }
+// The inverse of a rotation and a translation: the transposed rotation, then the position moved
+// back (no general 4x4 inverse).
+Matrix4x4 Camera::WorldToCameraMatrix() const {
+    const Transform& t = GetTransform();
+    const Matrix4x4 inverseRotation = Matrix4x4::Rotate(Quaternion::Inverse(t.Rotation()));
+    Matrix4x4 r = inverseRotation;
+    const Vector3 back = inverseRotation.MultiplyVector(-t.Position());
+    r.m[12] = back.x;
+    r.m[13] = back.y;
+    r.m[14] = back.z;
+    return r;
+}
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 view = WorldToCameraMatrix().MultiplyPoint3x4(world);
@@ -135,7 +146,28 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
+Camera::FrustumKey Camera::MakeFrustumKey() const {
+    FrustumKey k{};
+    k.worldVersion = GetTransform().WorldVersion();
+    k.fieldOfView = fieldOfView;
+    k.nearClip = nearClipPlane;
+    k.farClip = farClipPlane;
+    k.orthographicSize = orthographicSize;
+    k.orthographic = orthographic;
+    k.custom = customProjection_;
+    k.rect = rect;
+    k.screen = ScreenSize();
+    if (customProjection_) k.customMatrix = customMatrix_;
+    return k;
+}
+
 void Camera::CalculateFrustumPlanes(Plane out[6]) const {
+    const FrustumKey key = MakeFrustumKey();
+    if (key == frustumKey_) {
+        std::copy(frustumPlanes_, frustumPlanes_ + 6, out);
+        return;
+    }
+    frustumKey_ = key;
     Matrix4x4 m = ProjectionMatrix() * WorldToCameraMatrix();
     Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
     const Vector4 rows[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
@@ -151,6 +183,7 @@ void Camera::CalculateFrustumPlanes(Plane out[6]) const {
             p.distance = 0;
         }
         out[i] = p;
+        frustumPlanes_[i] = p;
     }
 }
 

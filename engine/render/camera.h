@@ -77,6 +77,7 @@ public:
     Ray ScreenPointToRay(Vector3 screen) const;
 
     // The six planes of the view volume, normals pointing in: left, right, bottom, top, near, far.
+    // Kept from the last call while the camera's pose, view fields and screen size are the same.
     void CalculateFrustumPlanes(Plane out[6]) const;
     // True when the world box is inside the frustum, its layer is in the culling mask and it is
     // within the layer's cull distance.
@@ -94,6 +95,20 @@ private:
     RenderSystem* system_ = nullptr;
     bool customProjection_ = false;
     Matrix4x4 customMatrix_;
+
+    // What the cached planes were made from.
+    struct FrustumKey {
+        uint64_t worldVersion = 0;  // 0: nothing cached
+        float fieldOfView, nearClip, farClip, orthographicSize;
+        bool orthographic, custom;
+        Rect rect;
+        Vector2 screen;
+        Matrix4x4 customMatrix;
+        bool operator==(const FrustumKey&) const = default;
+    };
+    FrustumKey MakeFrustumKey() const;
+    mutable FrustumKey frustumKey_;
+    mutable Plane frustumPlanes_[6];
 };
 
 }  // namespace pw

@@ -31,6 +31,8 @@ public:
         t.Field("shadowStrength", &Light::shadowStrength);
         t.Field("cullingMask", &Light::cullingMask);
     }
+
+    void Awake() override;  // joins the RenderSystem's list (render_system.cpp)
 };
 
 }  // namespace pw

@@ -59,6 +59,7 @@ void Mesh::SetTriangles(std::vector<int> triangles) {
 void Mesh::RecalculateBounds() {
     if (vertices_.empty()) {
         bounds_ = Bounds{};
+        ++boundsVersion_;
         return;
     }
     Vector3 lo = vertices_[0], hi = vertices_[0];
@@ -67,6 +68,7 @@ void Mesh::RecalculateBounds() {
         hi = Vector3::Max(hi, v);
     }
     bounds_ = Bounds::FromMinMax(lo, hi);
+    ++boundsVersion_;
 }
 
 void Mesh::RecalculateNormals() {
@@ -91,6 +93,7 @@ void Mesh::Clear() {
     colors_.clear();
     triangles_.clear();
     bounds_ = Bounds{};
+    ++boundsVersion_;
     ++version_;
 }
 
@@ -103,6 +106,7 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
     m->colors_ = colors_;
     m->triangles_ = triangles_;
     m->bounds_ = bounds_;
+    m->closed = closed;
     return m;
 }
 

@@ -15,6 +15,11 @@ namespace pw {
 
 class Mesh final : public Asset {
 public:
+    // True for a surface with no holes, seen only from outside: a drawing backend may skip the
+    // triangles that face away from the viewer. Off for anything else (a plane is seen from both
+    // sides). Copied by Clone.
+    bool closed = false;
+
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }
     const std::vector<Vector2>& Uv() const { return uv_; }
@@ -34,7 +39,7 @@ public:
     void SetTriangles(std::vector<int> triangles);
 
     const Bounds& GetBounds() const { return bounds_; }
-    void SetBounds(const Bounds& b) { bounds_ = b; }
+    void SetBounds(const Bounds& b) { bounds_ = b; ++boundsVersion_; }
     // The box around the vertices (a zero box at the origin for no vertices).
     void RecalculateBounds();
     // Smooth normals: each vertex gets the normalised, area-weighted sum of the normals of the
@@ -49,6 +54,8 @@ public:
     // Counts changes to the arrays (each setter, Clear and RecalculateNormals): a drawing backend
     // uploads again when it differs from what it holds.
     uint64_t Version() const { return version_; }
+    // Counts changes to the bounds (renderers cache their world bounds against it).
+    uint64_t BoundsVersion() const { return boundsVersion_; }
 
 private:
     std::vector<Vector3> vertices_;
@@ -58,6 +65,7 @@ private:
     std::vector<int> triangles_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    uint64_t boundsVersion_ = 0;
 };
 
 }  // namespace pw

@@ -13,8 +13,15 @@ void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
 Mesh* MeshFilter::SharedMesh() {
     // A mesh resource wins; a primitive mesh follows the `primitive` name (also when it changes).
     if (primitive.empty()) return mesh.Get();
-    auto* rs = GetApp().GetSystem<RenderSystem>();
-    if (mesh && !(rs && rs->IsPrimitive(mesh.Get()))) return mesh.Get();
+    Mesh* current = mesh.Get();
+    if (current && current == resolved_ && primitive == resolvedName_) return current;
+    return Resolve();
+}
+
+Mesh* MeshFilter::Resolve() {
+    if (!system_) system_ = GetApp().GetSystem<RenderSystem>();
+    Mesh* current = mesh.Get();
+    if (current && !(system_ && system_->IsPrimitive(current))) return current;
     PrimitiveType type;
     if (!ParsePrimitiveType(primitive, type)) {
         if (reportedName_ != primitive) {
@@ -22,26 +29,36 @@ Mesh* MeshFilter::SharedMesh() {
             Log::Error("MeshFilter on '" + GetGameObject().Path() + "': unknown primitive \"" + primitive + "\"");
         }
         mesh = nullptr;
+        resolved_ = nullptr;
         return nullptr;
     }
-    Mesh* m = PrimitiveMesh(GetApp(), type);
-    if (mesh.Get() != m) mesh = m;
+    Mesh* m = system_ ? system_->Primitive(type) : PrimitiveMesh(GetApp(), type);
+    if (current != m) mesh = m;
+    resolved_ = m;
+    resolvedName_ = primitive;
     return m;
 }
 
 Mesh* MeshFilter::SharedMesh() const { return const_cast<MeshFilter*>(this)->SharedMesh(); }
 
-namespace {
-bool MeshWorldBounds(const Mesh* m, const Transform& t, Bounds& out) {
-    if (!m || m->VertexCount() == 0) return false;
-    out = TransformBounds(t.LocalToWorldMatrix(), m->GetBounds());
-    return true;
+MeshFilter* MeshRenderer::Filter() const {
+    if (MeshFilter* f = filter_.Get()) return f;
+    MeshFilter* f = GetComponent<MeshFilter>();
+    if (f) filter_ = f;
+    return f;
 }
-}  // namespace
+
+TextMesh* MeshRenderer::Text() const {
+    if (Filter()) return nullptr;
+    if (TextMesh* t = text_.Get()) return t;
+    TextMesh* t = GetComponent<TextMesh>();
+    if (t) text_ = t;
+    return t;
+}
 
 bool MeshRenderer::ComputeWorldBounds(Bounds& out) const {
-    if (auto* filter = GetComponent<MeshFilter>()) return MeshWorldBounds(filter->SharedMesh(), GetTransform(), out);
-    if (auto* text = GetComponent<TextMesh>()) {
+    if (MeshFilter* filter = Filter()) return MeshWorldBounds(filter->SharedMesh(), out);
+    if (TextMesh* text = Text()) {
         if (text->text.empty()) return false;
         out = TransformBounds(GetTransform().LocalToWorldMatrix(), text->LocalBounds());
         return true;
@@ -55,8 +72,6 @@ void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
 }
 
-bool SkinnedMeshRenderer::ComputeWorldBounds(Bounds& out) const {
-    return MeshWorldBounds(sharedMesh.Get(), GetTransform(), out);
-}
+bool SkinnedMeshRenderer::ComputeWorldBounds(Bounds& out) const { return MeshWorldBounds(sharedMesh.Get(), out); }
 
 }  // namespace pw

@@ -1,8 +1,8 @@
 // MeshFilter, MeshRenderer and SkinnedMeshRenderer.
 // MeshFilter holds the mesh an object draws: `mesh` (a Mesh resource), or, when that is empty or
 // one of the shared primitive meshes, the primitive named by `primitive` ("box", "sphere",
-// "cylinder", "capsule", "plane", "quad"), looked up in Awake and again on each use, so changing
-// `primitive` takes effect. An unknown primitive name is one error line and no mesh.
+// "cylinder", "capsule", "plane", "quad"), resolved in Awake and again on a use after `primitive`
+// changed, so changing it takes effect. An unknown primitive name is one error line and no mesh.
 // MeshRenderer draws its object's MeshFilter mesh (or, without one, its TextMesh); its bounds are
 // the mesh's bounds through the object's world matrix. SkinnedMeshRenderer draws its own
 // `sharedMesh` under the same rule (no bones headless: the bind pose is the shape).
@@ -15,6 +15,8 @@
 #include "engine/render/renderer.h"
 
 namespace pw {
+
+class RenderSystem;
 
 class MeshFilter final : public Component {
 public:
@@ -31,13 +33,28 @@ public:
     void Awake() override { SharedMesh(); }
 
 private:
+    Mesh* Resolve();
+
     std::string reportedName_;  // the bad name last reported, so it is reported once
+    std::string resolvedName_;  // the `primitive` that `resolved_` was found for
+    Mesh* resolved_ = nullptr;  // the App's shared primitive mesh (lives as long as the App)
+    RenderSystem* system_ = nullptr;
 };
+
+class TextMesh;
 
 class MeshRenderer final : public Renderer {
 public:
     static void Reflect(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
     bool ComputeWorldBounds(Bounds& out) const override;
+    // The object's MeshFilter, or null (found once and kept while it lives).
+    MeshFilter* Filter() const;
+    // The object's TextMesh when it has no MeshFilter, or null.
+    TextMesh* Text() const;
+
+private:
+    mutable Ref<MeshFilter> filter_;
+    mutable Ref<TextMesh> text_;
 };
 
 class SkinnedMeshRenderer final : public Renderer {

@@ -128,6 +128,7 @@ public:
     // Advances the system by dt seconds as a frame would (the frame loop calls it through Update).
     void Simulate(float dt);
 
+    void Awake() override;  // joins the RenderSystem's list (render_system.cpp)
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

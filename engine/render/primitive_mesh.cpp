@@ -207,7 +207,9 @@ std::unique_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type) {
         case PrimitiveType::Plane: PlaneMesh(b); break;
         case PrimitiveType::Quad: QuadMesh(b); break;
     }
-    return b.Finish(PrimitiveName(type));
+    std::unique_ptr<Mesh> mesh = b.Finish(PrimitiveName(type));
+    mesh->closed = type != PrimitiveType::Plane && type != PrimitiveType::Quad;
+    return mesh;
 }
 
 Mesh* PrimitiveMesh(App& app, PrimitiveType type) {

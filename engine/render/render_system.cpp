@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 
 namespace pw {
 
@@ -68,6 +71,31 @@ size_t RenderSystem::RendererCount() const {
     return size_t(std::count_if(renderers_.begin(), renderers_.end(), [](Renderer* r) { return r != nullptr; }));
 }
 
+void RenderSystem::AddLight(Light& l) { lights_.emplace_back(&l); }
+void RenderSystem::AddParticleSystem(ParticleSystem& p) { particles_.emplace_back(&p); }
+void RenderSystem::AddLabel(UIText& t) { labels_.emplace_back(&t); }
+
+void Light::Awake() {
+    if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddLight(*this);
+}
+
+void ParticleSystem::Awake() {
+    if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddParticleSystem(*this);
+}
+
+void UIText::Awake() {
+    if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddLabel(*this);
+}
+
+void RenderSystem::ActiveCameras(std::vector<Camera*>& out) const {
+    out.clear();
+    for (Camera* c : cameras_)
+        if (c->IsActiveAndEnabled()) out.push_back(c);
+    // Insertion sort: stable, and no buffer (std::stable_sort allocates one).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
+}
+
 bool RenderSystem::ViewSees(const View& v, const Bounds& b, int layer) {
     if (!v.mask.Contains(layer) || !BoundsInFrustum(v.planes, b)) return false;
     float cull = layer >= 0 && layer < kLayerCount ? v.cullDistances[size_t(layer)] : 0.0f;
@@ -77,6 +105,9 @@ bool RenderSystem::ViewSees(const View& v, const Bounds& b, int layer) {
 void RenderSystem::UpdateVisibility() {
     App::Scope scope(app_);
     std::erase(renderers_, nullptr);
+    std::erase_if(lights_, [](const Ref<Light>& r) { return !r; });
+    std::erase_if(particles_, [](const Ref<ParticleSystem>& r) { return !r; });
+    std::erase_if(labels_, [](const Ref<UIText>& r) { return !r; });
 
     views_.clear();
     for (Camera* c : cameras_) {

@@ -29,6 +29,9 @@ namespace pw {
 
 class Camera;
 class Renderer;
+class Light;
+class ParticleSystem;
+class UIText;
 
 class RenderSystem final : public AppSystem {
 public:
@@ -64,6 +67,22 @@ public:
     void AddCamera(Camera& c);
     void RemoveCamera(Camera& c);
     size_t RendererCount() const;
+    // Lights, particle systems and screen labels add themselves when awoken (scene order); a
+    // destroyed one reads as null until the next visibility pass drops it.
+    void AddLight(Light& l);
+    void AddParticleSystem(ParticleSystem& p);
+    void AddLabel(UIText& t);
+
+    // What a drawing backend walks each frame, without a search of the scene. Renderers may hold
+    // null (one that left this frame); the others may hold destroyed ones; every entry may be on
+    // an inactive object or disabled.
+    const std::vector<Renderer*>& Renderers() const { return renderers_; }
+    const std::vector<Ref<Light>>& Lights() const { return lights_; }
+    const std::vector<Ref<ParticleSystem>>& ParticleSystems() const { return particles_; }
+    const std::vector<Ref<UIText>>& Labels() const { return labels_; }
+    // Enabled cameras on active objects, lowest depth first (awake order among equal depths),
+    // into `out` (cleared first; no allocation once it has grown).
+    void ActiveCameras(std::vector<Camera*>& out) const;
 
 private:
     struct View {
@@ -87,6 +106,9 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<View> views_;           // reused every pass
     std::vector<Ref<Renderer>> changed_;
+    std::vector<Ref<Light>> lights_;
+    std::vector<Ref<ParticleSystem>> particles_;
+    std::vector<Ref<UIText>> labels_;
 };
 
 }  // namespace pw

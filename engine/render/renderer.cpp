@@ -52,6 +52,21 @@ Bounds Renderer::GetBounds() const {
     return Bounds{GetTransform().Position(), Vector3::Zero()};
 }
 
+bool Renderer::MeshWorldBounds(const Mesh* mesh, Bounds& out) const {
+    if (!mesh || mesh->VertexCount() == 0) return false;
+    const Transform& t = GetTransform();
+    const uint64_t world = t.WorldVersion();
+    if (cachedMeshId_ != mesh->InstanceId() || cachedMeshBoundsVersion_ != mesh->BoundsVersion() ||
+        cachedWorldVersion_ != world) {
+        cachedBounds_ = TransformBounds(t.LocalToWorldMatrix(), mesh->GetBounds());
+        cachedMeshId_ = mesh->InstanceId();
+        cachedMeshBoundsVersion_ = mesh->BoundsVersion();
+        cachedWorldVersion_ = world;
+    }
+    out = cachedBounds_;
+    return true;
+}
+
 void Renderer::Awake() {
     if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddRenderer(*this);
 }
@@ -67,8 +82,13 @@ void Renderer::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
     GameObject& g = GetGameObject();
-    std::vector<Ref<Component>> targets;
-    targets.reserve(g.Components().size());
+    // The member list is reused; a callback that changes this renderer's visibility again gets
+    // a list of its own.
+    std::vector<Ref<Component>> nested;
+    std::vector<Ref<Component>>& targets = notifying_ ? nested : targets_;
+    const bool outer = !notifying_;
+    notifying_ = true;
+    targets.clear();
     for (auto& c : g.Components())
         if (!c->IsDestroyed()) targets.emplace_back(c.get());
     for (auto& ref : targets) {
@@ -76,6 +96,10 @@ void Renderer::SetVisible(bool visible) {
         if (!c) continue;
         if (visible) c->OnBecameVisible();
         else c->OnBecameInvisible();
+    }
+    if (outer) {
+        notifying_ = false;
+        targets_.clear();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 
 namespace pw {
 
@@ -49,6 +50,11 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The mesh's bounds through the object's world matrix; false for no mesh or no vertices. The
+    // box is cached against the mesh (its id and bounds version) and the transform's world version,
+    // so a renderer that does not move costs a comparison a frame.
+    bool MeshWorldBounds(const Mesh* mesh, Bounds& out) const;
+
     // Changes the visible state and calls OnBecameVisible/OnBecameInvisible on the object's
     // components when it changes.
     void SetVisible(bool visible);
@@ -61,6 +67,13 @@ private:
     bool visible_ = false;
     bool pendingVisible_ = false;
     std::vector<Ref<Material>> instances_;  // copies this renderer made, by slot
+
+    std::vector<Ref<Component>> targets_;  // SetVisible's snapshot of the object's components
+    bool notifying_ = false;
+    mutable Bounds cachedBounds_;
+    mutable uint64_t cachedMeshId_ = 0;  // 0: nothing cached (instance ids start at 1)
+    mutable uint64_t cachedMeshBoundsVersion_ = 0;
+    mutable uint64_t cachedWorldVersion_ = 0;
 };
 
 }  // namespace pw

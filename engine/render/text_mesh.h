@@ -75,6 +75,8 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
 
+    void Awake() override;  // joins the RenderSystem's list (render_system.cpp)
+
 private:
     TextExtent Measure() const;
 };

@@ -24,6 +24,8 @@ namespace pw {
 class App;
 class AudioClip;
 class AudioSource;
+class AudioSystem;
+struct DesktopLibraries;
 
 class AlAudio {
 public:
@@ -33,7 +35,8 @@ public:
     AlAudio& operator=(const AlAudio&) = delete;
 
     // Opens the default device; false (one warning) when there is none.
-    bool Open();
+    // Loads OpenAL through `lib` (which must outlive this) on first use.
+    bool Open(const DesktopLibraries& lib);
     bool IsOpen() const { return context_ != nullptr; }
     // Mirrors this frame's audio state.
     void Update(App& app);
@@ -64,11 +67,15 @@ private:
     void PlayOneShot(AudioSource& source, AudioClip& clip);
     void Release(Voice& v);
 
+    const DesktopLibraries* lib_ = nullptr;
     void* device_ = nullptr;    // ALCdevice
     void* context_ = nullptr;   // ALCcontext
     std::unordered_map<const AudioSource*, Voice> voices_;
     std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
     std::vector<OneShotVoice> oneShots_;
+    // The App last updated and its AudioSystem, looked up once.
+    App* app_ = nullptr;
+    AudioSystem* system_ = nullptr;
 };
 
 }  // namespace pw

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/backends/desktop/al_audio.h"
+#include "engine/backends/desktop/desktop_libraries.h"
 #include "engine/backends/desktop/gl_api.h"
 #include "engine/backends/desktop/gl_renderer.h"
 #include "engine/backends/desktop/sdl_input.h"
@@ -73,6 +74,7 @@ private:
 
     App& app_;
     DesktopOptions options_;
+    DesktopLibraries lib_;  // before the members that call through it
     bool videoStarted_ = false;
     bool padsStarted_ = false;
     SDL_Window* window_ = nullptr;

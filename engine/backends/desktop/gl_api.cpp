@@ -1,12 +1,10 @@
 #include "engine/backends/desktop/gl_api.h"
 
-#include <SDL2/SDL.h>
-
 namespace pw {
 
-bool GlApi::Load(std::string& error) {
+bool GlApi::Load(void* (*getProcAddress)(const char*), std::string& error) {
 #define PW_GL_LOAD(type, member, name)                                              \
-    member = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                  \
+    member = reinterpret_cast<type>(getProcAddress(#name));                  \
     if (!member) {                                                                  \
         error = "the GL context has no " #name;                                     \
         return false;                                                               \

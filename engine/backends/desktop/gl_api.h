@@ -1,5 +1,5 @@
 // GlApi: the OpenGL 3.3 core entry points the desktop renderer uses, loaded from the current
-// context through SDL_GL_GetProcAddress. A table per renderer (no process-wide pointers); Load
+// context through the window library's look-up (SDL_GL_GetProcAddress). A table per renderer (no process-wide pointers); Load
 // fails, naming the first missing entry point, when the context lacks one.
 #pragma once
 
@@ -21,6 +21,8 @@ namespace pw {
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                   \
     X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                   \
     X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                   \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                      \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                   \
     X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)          \
     X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)          \
     X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)       \
@@ -74,7 +76,7 @@ struct GlApi {
 #undef PW_GL_MEMBER
 
     // Loads every entry point from the current context; false with the missing name in `error`.
-    bool Load(std::string& error);
+    bool Load(void* (*getProcAddress)(const char*), std::string& error);
 };
 
 }  // namespace pw

@@ -282,11 +282,11 @@ void GlRenderer::FreeUnused() {
     }
 }
 
-GlRenderer::Lighting GlRenderer::FindLight(App& app) const {
+GlRenderer::Lighting GlRenderer::FindLight(const RenderSystem& rs) const {
     Lighting l;
     l.direction = l.direction.Normalized();
-    for (Light* light : app.FindObjectsOfType<Light>())
-        if (light->Enabled() && light->type == LightType::Directional) {
+    for (const Ref<Light>& ref : rs.Lights())
+        if (Light* light = ref.Get(); light && light->IsActiveAndEnabled() && light->type == LightType::Directional) {
             l.direction = light->GetTransform().Forward();
             l.color = light->color * light->intensity;
             break;
@@ -295,23 +295,40 @@ GlRenderer::Lighting GlRenderer::FindLight(App& app) const {
 }
 
 void GlRenderer::Render(App& app, int drawableWidth, int drawableHeight) {
+    if (app_ != &app) {
+        app_ = &app;
+        system_ = app.GetSystem<RenderSystem>();
+    }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, drawableWidth, drawableHeight);
     gl_.DepthMask(GL_TRUE);
-    gl_.ClearColor(0, 0, 0, 1);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (auto* rs = app.GetSystem<RenderSystem>(); rs && (!glyphs_ || glyphFontGeneration_ != rs->FontGeneration())) {
-        glyphs_ = std::make_unique<GlyphAtlas>(gl_, rs->FontPath());
-        glyphFontGeneration_ = rs->FontGeneration();
+    if (system_) system_->ActiveCameras(cameras_);
+    else cameras_.clear();
+    // The whole drawable is cleared once: by the first camera when its view covers it and clears
+    // colour and depth, else here.
+    if (cameras_.empty() || !CoversAndClears(*cameras_.front(), drawableWidth, drawableHeight)) {
+        gl_.ClearColor(0, 0, 0, 1);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    const Lighting light = FindLight(app);
+    if (system_ && (!glyphs_ || glyphFontGeneration_ != system_->FontGeneration())) {
+        glyphs_ = std::make_unique<GlyphAtlas>(gl_, system_->FontPath());
+        glyphFontGeneration_ = system_->FontGeneration();
+    }
+    const Lighting light = system_ ? FindLight(*system_) : Lighting{};
     gl_.UseProgram(program_);
     gl_.Uniform1i(uniforms_.texture, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.Enable(GL_PROGRAM_POINT_SIZE);
+    // Closed meshes are drawn from the front only (see DrawMesh). Our triangles are clockwise seen
+    // from the front; the view keeps x right and y up on screen (only depth flips), so they are
+    // clockwise on screen too.
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
     gl_.Disable(GL_CULL_FACE);
-    for (Camera* camera : Camera::AllCameras(app)) DrawCamera(app, *camera, drawableWidth, drawableHeight, light);
+    cullOn_ = false;
+    for (Camera* camera : cameras_) DrawCamera(app, *camera, drawableWidth, drawableHeight, light);
+    SetCulling(false);
     DrawScreenLabels(app, drawableWidth, drawableHeight);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.BindVertexArray(0);
@@ -324,7 +341,7 @@ void GlRenderer::DrawCamera(App& app, Camera& camera, int drawableWidth, int dra
     // The camera's rect is in Screen pixels; the Screen follows the drawable, but scale anyway in
     // case the game set another resolution.
     float sx = 1, sy = 1;
-    if (auto* rs = app.GetSystem<RenderSystem>()) {
+    if (RenderSystem* rs = system_) {
         sx = float(drawableWidth) / float(std::max(1, rs->GetScreen().width));
         sy = float(drawableHeight) / float(std::max(1, rs->GetScreen().height));
     }
@@ -365,37 +382,74 @@ void GlRenderer::DrawCamera(App& app, Camera& camera, int drawableWidth, int dra
 
     const LayerMask mask = camera.cullingMask;
     auto sees = [&](const Component& c) { return mask.Contains(c.GetGameObject().Layer()); };
-    // Opaque things first (by queue, then sorting order), then the transparent ones over them.
-    std::vector<Renderer*> renderers = app.FindObjectsOfType<Renderer>();
-    std::erase_if(renderers, [&](Renderer* rr) { return !rr->Enabled() || !sees(*rr); });
-    auto queueOf = [](Renderer* rr) {
-        const Material* m = rr->SharedMaterial();
-        return m ? m->renderQueue : 2000;
-    };
-    std::stable_sort(renderers.begin(), renderers.end(), [&](Renderer* a, Renderer* b) {
-        bool ta = Transparent(a->SharedMaterial()) || (!a->GetComponent<MeshFilter>() && a->GetComponent<TextMesh>());
-        bool tb = Transparent(b->SharedMaterial()) || (!b->GetComponent<MeshFilter>() && b->GetComponent<TextMesh>());
-        if (ta != tb) return !ta;
-        if (queueOf(a) != queueOf(b)) return queueOf(a) < queueOf(b);
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Renderer* rr : renderers) {
-        const Material* material = rr->SharedMaterial();
-        const Matrix4x4 model = rr->GetTransform().LocalToWorldMatrix();
-        if (auto* mr = dynamic_cast<MeshRenderer*>(rr)) {
-            auto* filter = mr->GetComponent<MeshFilter>();
-            if (Mesh* mesh = filter ? filter->SharedMesh() : nullptr) DrawMesh(view, *mesh, model, material);
-            else if (auto* text = mr->GetComponent<TextMesh>()) DrawText(app, view, *text, model, material);
-        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(rr)) {
-            if (Mesh* mesh = skinned->sharedMesh.Get()) DrawMesh(view, *mesh, model, material);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(rr)) {
-            DrawLine(view, *line);
+    // What this camera draws: renderers the visibility pass found visible, on its layers and in
+    // its frustum. Opaque ones first, by queue, sorting order, then nearest first (fewer shaded
+    // fragments under the depth test); then the transparent ones by queue, sorting order, then
+    // farthest first, so that nearer ones blend over them.
+    Plane planes[6];
+    camera.CalculateFrustumPlanes(planes);
+    const Vector3 eye = camera.GetTransform().Position();
+    const Vector3 forward = camera.GetTransform().Forward();
+    draws_.clear();
+    if (system_)
+        for (Renderer* rr : system_->Renderers()) {
+            if (!rr || !rr->IsVisible() || !rr->IsActiveAndEnabled() || !sees(*rr)) continue;
+            Draw d;
+            d.renderer = rr;
+            d.material = rr->SharedMaterial();
+            Bounds b;
+            if (!rr->ComputeWorldBounds(b) || !BoundsInFrustum(planes, b)) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(rr)) {
+                MeshFilter* filter = mr->Filter();
+                d.mesh = filter ? filter->SharedMesh() : nullptr;
+                if (!d.mesh) d.text = mr->Text();
+                if (!d.mesh && !d.text) continue;
+            } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(rr)) {
+                d.mesh = skinned->sharedMesh.Get();
+                if (!d.mesh) continue;
+            } else if (auto* line = dynamic_cast<LineRenderer*>(rr)) {
+                d.line = line;
+            } else {
+                continue;
+            }
+            d.transparent = Transparent(d.material) || d.text;
+            d.queue = d.material ? d.material->renderQueue : 2000;
+            d.depth = Vector3::Dot(b.center - eye, forward);
+            d.order = int(draws_.size());
+            draws_.push_back(d);
         }
+    std::sort(draws_.begin(), draws_.end(), [](const Draw& a, const Draw& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.depth != b.depth) return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+        return a.order < b.order;
+    });
+    for (const Draw& d : draws_) {
+        const Matrix4x4& model = d.renderer->GetTransform().LocalToWorldMatrix();
+        if (d.mesh) DrawMesh(view, *d.mesh, model, d.material);
+        else if (d.text) DrawText(app, view, *d.text, model, d.material);
+        else if (d.line) DrawLine(view, *d.line);
     }
-    for (ParticleSystem* ps : app.FindObjectsOfType<ParticleSystem>())
-        if (ps->Enabled() && sees(*ps) && ps->ParticleCount() > 0) DrawParticles(view, *ps);
+    if (system_)
+        for (const Ref<ParticleSystem>& ref : system_->ParticleSystems())
+            if (ParticleSystem* ps = ref.Get(); ps && ps->IsActiveAndEnabled() && sees(*ps) && ps->ParticleCount() > 0)
+                DrawParticles(view, *ps);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
+}
+
+bool GlRenderer::CoversAndClears(const Camera& camera, int drawableWidth, int drawableHeight) const {
+    if (camera.clearFlags != CameraClearFlags::Skybox && camera.clearFlags != CameraClearFlags::SolidColor) return false;
+    const Rect r = camera.rect;
+    return r.xMin() <= 0 && r.yMin() <= 0 && r.xMax() >= 1 && r.yMax() >= 1 && drawableWidth > 0 && drawableHeight > 0;
+}
+
+void GlRenderer::SetCulling(bool on) {
+    if (on == cullOn_) return;
+    cullOn_ = on;
+    if (on) gl_.Enable(GL_CULL_FACE);
+    else gl_.Disable(GL_CULL_FACE);
 }
 
 void GlRenderer::SetModel(const View& view, const Matrix4x4& model) {
@@ -438,6 +492,9 @@ void GlRenderer::DrawMesh(const View& view, Mesh& mesh, const Matrix4x4& model, 
     if (!u || u->indexCount == 0) return;
     SetModel(view, model);
     SetMaterialState(material, Color::White(), kLit);
+    // A closed mesh's back faces are hidden behind its front ones; an open one (a plane, a
+    // loaded mesh) is seen from both sides.
+    SetCulling(mesh.closed);
     gl_.BindVertexArray(u->vao);
     // Missing arrays read these constants.
     if (mesh.Normals().size() != size_t(mesh.VertexCount())) gl_.VertexAttrib3f(kNormal, 0, 0, 0);
@@ -491,6 +548,7 @@ void GlRenderer::DrawLine(const View& view, const LineRenderer& line) {
     }
     SetModel(view, line.useWorldSpace ? Matrix4x4::Identity() : line.GetTransform().LocalToWorldMatrix());
     SetMaterialState(line.SharedMaterial(), Color::White(), kUnlit);
+    SetCulling(false);
     DrawDynamic(GL_LINE_STRIP, p, c, nullptr);
 }
 
@@ -546,7 +604,7 @@ void GlRenderer::DrawGlyphs(Color tint) {
 void GlRenderer::DrawText(App& app, const View& view, const TextMesh& text, const Matrix4x4& model,
                           const Material* material) {
     if (!glyphs_ || !glyphs_->Ok() || text.text.empty()) return;
-    auto* rs = app.GetSystem<RenderSystem>();
+    RenderSystem* rs = system_;
     if (!rs) return;
     const FontMetrics& font = rs->Font();
     const std::string shown = text.richText ? StripRichText(text.text) : text.text;
@@ -561,13 +619,14 @@ void GlRenderer::DrawText(App& app, const View& view, const TextMesh& text, cons
     AppendGlyphs(font, shown, extent, text.LocalBounds(), text.EmSize(), text.lineSpacing, text.tabSize, text.alignment,
                  text.color);
     SetModel(view, model);
+    SetCulling(false);
     DrawGlyphs(material ? material->color : Color::White());
 }
 
 void GlRenderer::DrawScreenLabels(App& app, int drawableWidth, int drawableHeight) {
-    auto* rs = app.GetSystem<RenderSystem>();
+    RenderSystem* rs = system_;
     if (!rs || !glyphs_ || !glyphs_->Ok() || drawableWidth <= 0 || drawableHeight <= 0) return;
-    std::vector<UIText*> labels = app.FindObjectsOfType<UIText>();
+    const auto& labels = rs->Labels();
     if (labels.empty()) return;
     gl_.Viewport(0, 0, drawableWidth, drawableHeight);
     gl_.Disable(GL_SCISSOR_TEST);
@@ -575,8 +634,9 @@ void GlRenderer::DrawScreenLabels(App& app, int drawableWidth, int drawableHeigh
     View view;
     view.viewProjection = Matrix4x4::Ortho(0, float(drawableWidth), 0, float(drawableHeight), -1, 1);
     const FontMetrics& font = rs->Font();
-    for (UIText* label : labels) {
-        if (!label->Enabled() || label->text.empty()) continue;
+    for (const Ref<UIText>& ref : labels) {
+        UIText* label = ref.Get();
+        if (!label || !label->IsActiveAndEnabled() || label->text.empty()) continue;
         const std::string shown = label->richText ? StripRichText(label->text) : label->text;
         TextLayoutOptions options;
         options.lineSpacing = label->lineSpacing;
@@ -625,6 +685,7 @@ void GlRenderer::DrawParticles(const View& view, const ParticleSystem& ps) {
     }
     SetModel(view, Matrix4x4::Identity());
     SetMaterialState(nullptr, Color(1, 1, 1, 0.99f), kUnlit);  // blended
+    SetCulling(false);
     gl_.BindTexture(GL_TEXTURE_2D, white_);
     const float st[4] = {1, 1, 0, 0};
     gl_.Uniform4fv(uniforms_.uvTransform, 1, st);

@@ -10,8 +10,11 @@
 //
 // Meshes and textures are uploaded on first use and again when their version changes; uploads
 // of destroyed ones are freed at the next frame. The camera's projection already maps our
-// left-handed view space (z forward) onto GL's clip space, so no further flip is needed here;
-// faces are drawn from both sides, so winding does not matter.
+// left-handed view space (z forward) onto GL's clip space, so no further flip is needed here.
+// Closed meshes (Mesh::closed: the box, sphere, capsule and cylinder) hide their back faces;
+// others are drawn from both sides. Only renderers that the visibility pass found visible and that
+// lie in the camera's frustum are drawn; opaque ones nearest first, transparent ones farthest
+// first. The drawable is cleared once a frame.
 //
 // Not drawn: shadows, skinning (skinned meshes draw their bind pose), trails, projectors, point
 // and spot lights, rich-text colours and styles, line widths (lines are one pixel), skyboxes
@@ -42,6 +45,8 @@ class SkinnedMeshRenderer;
 class LineRenderer;
 class ParticleSystem;
 class GlyphAtlas;
+class Renderer;
+class RenderSystem;
 
 class GlRenderer {
 public:
@@ -88,7 +93,10 @@ private:
     MeshUpload* Upload(Mesh& mesh);
     GLuint TextureFor(Texture2D* texture);
     void FreeUnused();
-    Lighting FindLight(App& app) const;
+    Lighting FindLight(const RenderSystem& rs) const;
+    // True when the camera's view covers the drawable and clears its colour and depth.
+    bool CoversAndClears(const Camera& camera, int drawableWidth, int drawableHeight) const;
+    void SetCulling(bool on);
     void DrawCamera(App& app, Camera& camera, int drawableWidth, int drawableHeight, const Lighting& light);
     void DrawMesh(const View& view, Mesh& mesh, const Matrix4x4& model, const Material* material);
     void DrawLine(const View& view, const LineRenderer& line);
@@ -122,6 +130,23 @@ private:
     uint64_t glyphFontGeneration_ = 0;
     // Scratch arrays reused each frame.
     std::vector<float> scratchPositions_, scratchColors_, scratchUvs_;
+    struct Draw {
+        Renderer* renderer = nullptr;
+        const Material* material = nullptr;
+        Mesh* mesh = nullptr;
+        const TextMesh* text = nullptr;
+        const LineRenderer* line = nullptr;
+        bool transparent = false;
+        int queue = 2000;
+        float depth = 0;  // of the bounds' centre along the camera's forward axis
+        int order = 0;    // in the RenderSystem's list: the last tie-break
+    };
+    std::vector<Draw> draws_;
+    std::vector<Camera*> cameras_;
+    // The App last drawn and its RenderSystem, looked up once.
+    App* app_ = nullptr;
+    RenderSystem* system_ = nullptr;
+    bool cullOn_ = false;
 };
 
 }  // namespace pw

@@ -1,5 +1,7 @@
 #include "engine/backends/desktop/sdl_input.h"
 
+#include "engine/backends/desktop/desktop_libraries.h"
+
 #include <algorithm>
 
 #include "engine/core/app.h"
@@ -88,25 +90,25 @@ const char* PadButtonNameOfSdl(int button) {
 SdlInput::~SdlInput() { CloseAll(); }
 
 void SdlInput::CloseAll() {
-    for (Pad& p : pads_) SDL_GameControllerClose(p.controller);
+    for (Pad& p : pads_) lib_->SDL_GameControllerClose(p.controller);
     pads_.clear();
 }
 
 void SdlInput::Start(InputSystem& input) {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i)) Open(i, input);
+    for (int i = 0; i < lib_->SDL_NumJoysticks(); ++i)
+        if (lib_->SDL_IsGameController(i)) Open(i, input);
 }
 
 void SdlInput::Open(int deviceIndex, InputSystem& input) {
-    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* c = lib_->SDL_GameControllerOpen(deviceIndex);
     if (!c) return;
-    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    SDL_JoystickID id = lib_->SDL_JoystickInstanceID(lib_->SDL_GameControllerGetJoystick(c));
     for (const Pad& p : pads_)
         if (p.id == id) {
-            SDL_GameControllerClose(c);  // already open (added at start and announced again)
+            lib_->SDL_GameControllerClose(c);  // already open (added at start and announced again)
             return;
         }
-    const char* name = SDL_GameControllerName(c);
+    const char* name = lib_->SDL_GameControllerName(c);
     Pad p{c, id, name ? name : "Controller"};
     input.AddJoystick(p.name);
     pads_.push_back(std::move(p));
@@ -116,7 +118,7 @@ void SdlInput::Close(SDL_JoystickID id, InputSystem& input) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == id; });
     if (it == pads_.end()) return;
     input.RemoveJoystick(it->name);
-    SDL_GameControllerClose(it->controller);
+    lib_->SDL_GameControllerClose(it->controller);
     pads_.erase(it);
 }
 
@@ -175,7 +177,7 @@ void SdlInput::Handle(const SDL_Event& e, App& app, InputSystem& input, int wind
             if (!firstPad(e.caxis.which) || pads_.empty()) break;
             SDL_GameController* c = pads_.front().controller;
             auto axis = [&](SDL_GameControllerAxis a) {
-                return std::clamp(float(SDL_GameControllerGetAxis(c, a)) / 32767.0f, -1.0f, 1.0f);
+                return std::clamp(float(lib_->SDL_GameControllerGetAxis(c, a)) / 32767.0f, -1.0f, 1.0f);
             };
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:

@@ -21,9 +21,12 @@ std::string KeyNameOfSdlKey(SDL_Keycode key);
 // The gamepad button name for an SDL controller button ("" for one the engine does not know).
 const char* PadButtonNameOfSdl(int button);
 
+struct DesktopLibraries;
+
 class SdlInput {
 public:
-    SdlInput() = default;
+    // Calls SDL through `lib`, which must outlive this.
+    explicit SdlInput(const DesktopLibraries& lib) : lib_(&lib) {}
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -44,6 +47,7 @@ private:
     };
     void Open(int deviceIndex, InputSystem& input);
     void Close(SDL_JoystickID id, InputSystem& input);
+    const DesktopLibraries* lib_;
     std::vector<Pad> pads_;
 };
 

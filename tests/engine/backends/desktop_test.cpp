@@ -34,6 +34,7 @@ TEST(CommandLine, TheDesktopIsTheDefaultAndTakesAScreenshotFile) {
 #include <iterator>
 #include <optional>
 
+#include "bench/offscreen_drivers.h"
 #include "engine/backends/desktop/desktop.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input_system.h"
@@ -43,38 +44,7 @@ TEST(CommandLine, TheDesktopIsTheDefaultAndTakesAScreenshotFile) {
 namespace pw {
 namespace {
 
-// Points SDL and OpenAL at drivers that need no display and no sound card, for its own life;
-// the environment is put back afterwards (other tests start the executable and must not inherit
-// these).
-class OffscreenDrivers {
-public:
-    OffscreenDrivers() {
-        Set("SDL_VIDEODRIVER", "offscreen");
-        Set("LIBGL_ALWAYS_SOFTWARE", "1");
-        Set("ALSOFT_DRIVERS", "null");
-        Set("SDL_AUDIODRIVER", "dummy");
-        // Holds SDL video and its GL library for the rest of the process (SDL counts the calls).
-        // Mesa's software driver keeps allocations that it never frees; unloaded at the last
-        // window's end, they would read as leaks from an unknown module in sanitizer runs.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) SDL_GL_LoadLibrary(nullptr);
-    }
-    ~OffscreenDrivers() {
-        for (auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    OffscreenDrivers(const OffscreenDrivers&) = delete;
-    OffscreenDrivers& operator=(const OffscreenDrivers&) = delete;
-
-private:
-    void Set(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        setenv(name, value, 1);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using OffscreenDrivers = OffscreenDriversScope;
 
 constexpr Color kBackground{0.0f, 0.2f, 0.9f, 1.0f};
 
@@ -191,6 +161,24 @@ TEST(DesktopBackend, ARightHalfViewportDrawsTheBoxInTheMiddleOfThatHalf) {
     // The left half is not cleared by this camera: it stays the frame's black.
     Color left = s.PixelAt(0.1f, 0.5f);
     EXPECT_TRUE(Near(left, Color(0, 0, 0, 1)));
+}
+
+TEST(DesktopBackend, AClosedMeshShowsItsLitFrontAndHidesItsBackFaces) {
+    BoxScene s;
+    if (!s.desktop) GTEST_SKIP() << "no GL 3.3 core context: " << s.why;
+    s.app.RunFrames(1);
+    // From outside: the face toward the camera, which the default sun lights, not the far one.
+    EXPECT_GT(s.PixelAt(0.5f, 0.5f).r, 0.6f);
+    // From inside the box every face turns its back: the background shows.
+    s.camera->GetTransform().SetPosition({0, 0, 0});
+    s.app.RunFrames(1);
+    EXPECT_TRUE(Near(s.PixelAt(0.5f, 0.5f), kBackground));
+    // A plane is open: seen from behind it is still drawn.
+    s.box->GetComponent<MeshFilter>()->primitive = "quad";
+    s.box->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    s.camera->GetTransform().SetPosition({0, 0, -5});
+    s.app.RunFrames(1);
+    EXPECT_FALSE(Near(s.PixelAt(0.5f, 0.5f), kBackground));
 }
 
 TEST(DesktopBackend, AChangedMeshIsUploadedAgain) {

@@ -2,6 +2,8 @@
 // Euler convention, and look-up of children by path.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/math/math_expect.h"
 #include "probe.h"
 #include "support/test_app.h"
@@ -169,6 +171,67 @@ TEST(Transform, EveryPoseWriteBumpsTheVersion) {
     v = t.Version();
     t.SetLocalScale({3, 3, 3});
     EXPECT_GT(t.Version(), v);
+}
+
+// The world matrix rebuilt from the local poses up the chain of parents, read fresh every time.
+Matrix4x4 ChainMatrix(const Transform& t) {
+    Matrix4x4 m = Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    return t.Parent() ? ChainMatrix(*t.Parent()) * m : m;
+}
+
+Quaternion ChainRotation(const Transform& t) {
+    return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+
+TEST(Transform, WorldPoseIsRightAfterEveryChangeOfTheChain) {
+    TestApp app;
+    Transform& a = app.CreateObject("A").GetTransform();
+    Transform& b = app.CreateObject("B", &a).GetTransform();
+    Transform& c = app.CreateObject("C", &b).GetTransform();
+    Transform& other = app.CreateObject("Other").GetTransform();
+    other.SetPosition({0, 5, 0});
+    other.SetRotation(Quaternion::Euler(0, 0, 30));
+    b.SetLocalPosition({0, 0, 2});
+    c.SetLocalPosition({1, 0, 0});
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"the root moves", [&] { a.SetPosition({3, 0, 0}); }},
+        {"the root turns", [&] { a.SetRotation(Quaternion::Euler(0, 90, 0)); }},
+        {"the root grows", [&] { a.SetLocalScale({2, 1, 3}); }},
+        {"the middle turns", [&] { b.Rotate({30, 0, 0}); }},
+        {"the middle moves in world space", [&] { b.SetPosition({-4, 1, 0}); }},
+        {"the leaf moves", [&] { c.Translate({0, 1, 0}); }},
+        {"the leaf goes under another parent", [&] { c.SetParent(&other); }},
+        {"the leaf's old parent moves", [&] { b.SetLocalPosition({9, 9, 9}); }},
+        {"the leaf's new parent moves", [&] { other.SetPosition({1, 2, 3}); }},
+        {"the leaf comes back keeping its local pose", [&] { c.SetParent(&b, false); }},
+        {"the middle leaves the root", [&] { b.SetParent(nullptr); }},
+        {"the root moves once the middle left", [&] { a.SetPosition({-10, 0, 0}); }},
+        {"the middle goes under the leaf's old sibling", [&] { b.SetParent(&other, false); }},
+        {"the new root turns", [&] { other.Rotate(Vector3::Up(), 45, Space::World); }},
+        {"the middle lets go of its children", [&] { b.DetachChildren(); }},
+        {"the leaf is turned to look at the root", [&] { c.LookAt(a); }},
+    };
+    Transform* all[] = {&a, &b, &c, &other};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (Transform* t : all) (void)t->Position();  // every cache is filled before the change
+        const uint64_t before = c.WorldVersion();
+        const Vector3 leafBefore = c.Position();
+        k.change();
+        for (Transform* t : all) {
+            SCOPED_TRACE(t->GetGameObject().name);
+            const Matrix4x4 expected = ChainMatrix(*t);
+            EXPECT_TRUE(Near(t->Position(), expected.MultiplyPoint3x4(Vector3::Zero())));
+            EXPECT_TRUE(SameRotation(t->Rotation(), ChainRotation(*t)));
+            EXPECT_TRUE(Near(t->TransformPoint({1, 2, 3}), expected.MultiplyPoint3x4({1, 2, 3})));
+            for (int i = 0; i < 16; ++i) EXPECT_NEAR(t->LocalToWorldMatrix().m[i], expected.m[i], 1e-4f);
+        }
+        if (!(c.Position() == leafBefore)) EXPECT_NE(c.WorldVersion(), before) << "a move of the leaf changes its version";
+    }
 }
 
 }  // namespace

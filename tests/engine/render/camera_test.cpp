@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/render/render_test_util.h"
 
 namespace pw {
@@ -13,6 +15,53 @@ using namespace render_testing;
 float DistanceToRay(const Ray& r, Vector3 p) {
     Vector3 d = p - r.origin;
     return (d - r.direction * Vector3::Dot(d, r.direction)).Magnitude();
+}
+
+TEST(Camera, FrustumPlanesFollowEveryChangeOfPoseFieldsAndScreen) {
+    RenderApp app;
+    GameObject& rig = app.CreateObject("rig");
+    Camera& cam = MakeCamera(app, "cam", {0, 1, 0});
+    cam.GetTransform().SetParent(&rig.GetTransform());
+    // The planes of a camera made fresh with the same pose and fields (nothing cached).
+    auto fresh = [&](Plane out[6]) {
+        Camera& c = MakeCamera(app, "fresh", cam.GetTransform().Position(), cam.GetTransform().Rotation());
+        c.fieldOfView = cam.fieldOfView;
+        c.nearClipPlane = cam.nearClipPlane;
+        c.farClipPlane = cam.farClipPlane;
+        c.orthographic = cam.orthographic;
+        c.orthographicSize = cam.orthographicSize;
+        c.rect = cam.rect;
+        c.CalculateFrustumPlanes(out);
+        app.DestroyImmediate(&c.GetGameObject());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing changes", [] {}},
+        {"the rig moves", [&] { rig.GetTransform().SetPosition({5, 0, -3}); }},
+        {"the rig turns", [&] { rig.GetTransform().SetRotation(Quaternion::Euler(0, 40, 0)); }},
+        {"the camera tilts", [&] { cam.GetTransform().SetLocalRotation(Quaternion::Euler(20, 0, 0)); }},
+        {"the field of view widens", [&] { cam.fieldOfView = 90; }},
+        {"the far plane comes in", [&] { cam.farClipPlane = 50; }},
+        {"the view takes half the screen", [&] { cam.rect = Rect{0, 0, 0.5f, 1}; }},
+        {"the screen changes shape", [&] { app.Render().GetScreen().SetResolution(300, 900, false); }},
+        {"it goes orthographic", [&] { cam.orthographic = true; }},
+        {"its size grows", [&] { cam.orthographicSize = 12; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Plane before[6];
+        cam.CalculateFrustumPlanes(before);  // fills the cache before the change
+        k.change();
+        Plane got[6], expected[6];
+        cam.CalculateFrustumPlanes(got);
+        fresh(expected);
+        for (int i = 0; i < 6; ++i) {
+            ExpectNear3(got[i].normal, expected[i].normal, 1e-5f, "normal");
+            EXPECT_NEAR(got[i].distance, expected[i].distance, 1e-3f);
+        }
+    }
 }
 
 TEST(Camera, PointsStraightAheadAndOnTheViewEdgesLandWhereTheProjectionSays) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/render/render_test_util.h"
 
 namespace pw {
@@ -183,6 +185,45 @@ TEST(Visibility, BoundsFollowTheObjectsScaleAndRotation) {
     cube.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
     b = cube.GetBounds();
     ExpectNear3(b.extents, {3, 2, 1}, 1e-4f);
+}
+
+TEST(Visibility, BoundsFollowAMoveOfAParentTheMeshAndThePrimitiveName) {
+    RenderApp app;
+    MakeCamera(app, "cam");
+    GameObject& holder = app.CreateObject("holder");
+    MeshRenderer& cube = MakeCube(app, "cube", {0, 0, 10});
+    cube.GetTransform().SetParent(&holder.GetTransform());
+    auto* filter = cube.GetComponent<MeshFilter>();
+    app.RunFrames(1);
+    ASSERT_TRUE(cube.IsVisible());
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 center, extents;
+        bool visible;
+    } cases[] = {
+        {"the parent moves it behind the camera", [&] { holder.GetTransform().SetPosition({0, 0, -30}); },
+         {0, 0, -20}, {0.5f, 0.5f, 0.5f}, false},
+        {"the parent brings it back", [&] { holder.GetTransform().SetPosition({0, 0, 0}); },
+         {0, 0, 10}, {0.5f, 0.5f, 0.5f}, true},
+        {"the parent grows", [&] { holder.GetTransform().SetLocalScale({2, 2, 2}); },
+         {0, 0, 20}, {1, 1, 1}, true},
+        {"the mesh's bounds are set", [&] { filter->SharedMesh()->SetBounds(Bounds{{0, 0, -20}, {1, 1, 1}}); },
+         {0, 0, -20}, {2, 2, 2}, false},
+        {"another primitive is named", [&] { filter->primitive = "sphere"; },
+         {0, 0, 20}, {1, 1, 1}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        app.RunFrames(1);
+        Bounds b = cube.GetBounds();
+        ExpectNear3(b.center, k.center, 1e-4f);
+        ExpectNear3(b.extents, k.extents, 1e-4f);
+        EXPECT_EQ(cube.IsVisible(), k.visible);
+    }
+    EXPECT_EQ(filter->SharedMesh(), app.Render().Primitive(PrimitiveType::Sphere));
 }
 
 TEST(Visibility, ATemplatesRendererTakesNoPartUntilCopied) {

@@ -530,7 +530,9 @@ TEST(PlaneController, TakeOffAndClimbAgreeAt50And100Hz) {
     Result a = fly(0.02f), b = fly(0.01f);
     EXPECT_GT(a.takeOffRun, 5.0f);
     EXPECT_GT(a.height, 10.0f) << "it climbs after lifting off";
-    EXPECT_NEAR(a.takeOffRun, b.takeOffRun, 0.15f * a.takeOffRun);
+    // The point where the wheels leave the ground moves with the step's phase (between about 33 and
+    // 43 m for steps near 50 and 100 Hz alike), so it gets a wider band than the climb.
+    EXPECT_NEAR(a.takeOffRun, b.takeOffRun, 0.3f * a.takeOffRun);
     EXPECT_NEAR(a.height, b.height, 0.2f * a.height);
     EXPECT_NEAR(a.distance, b.distance, 0.1f * a.distance);
     EXPECT_NEAR(a.speed, b.speed, 0.1f * a.speed);

@@ -1,0 +1,59 @@
+// The steady flight that the frame benchmarks and the allocation test measure: the menu starts
+// the Airfield with the Cub, the start hold is released, the throttle is full with a little up
+// elevator, and a second of frames has run. Shared so that both measure the same frames.
+#pragma once
+
+#include <string>
+
+#include "game/register_game.h"
+#include "engine/backends/headless/runner.h"
+#include "engine/core/app.h"
+#include "engine/engine.h"
+#include "game/controls/input_controller.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/menu/scene_controller_menu.h"
+
+namespace pw {
+
+// Quiet options on the shipped content: no log on stderr, preferences in memory.
+inline AppOptions FlightBenchOptions() {
+    AppOptions o;
+    o.contentDir = DefaultContentDir();
+    o.logToStderr = false;
+    o.prefsPath = ":memory:";
+    return o;
+}
+
+// Runs an App (engine modules and game registered) from the menu into steady flight; false with
+// the reason in `why` when a step does not come.
+inline bool StartAirfieldFlight(App& app, std::string& why) {
+    app.LoadSceneNow("MainMenu");
+    app.RunFrames(2);
+    auto* menu = app.FindObjectOfType<SceneController_menu>();
+    if (!menu || !menu->StartGame(GameChoice{0, 0, 0, 3, false})) {
+        why = "the menu could not start the game";
+        return false;
+    }
+    app.RunUntil([&] { return app.ActiveSceneName() == "Airfield"; }, 600);
+    app.RunFrames(1);
+    auto* sc = app.FindObjectOfType<SceneController_game>();
+    if (!sc) {
+        why = "no game scene";
+        return false;
+    }
+    sc->ReleaseStartHold();
+    app.RunUntil([&] { return sc->start2; }, 600);
+    if (!sc->start2) {
+        why = "the start did not come";
+        return false;
+    }
+    if (InputController* input = sc->GetInputController()) {
+        input->control_mode = 5;
+        input->thrust_input = 1;
+        input->elevator_input = -0.3f;
+    }
+    app.RunFrames(60);
+    return true;
+}
+
+}  // namespace pw
