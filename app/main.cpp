@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/register_all.h"
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

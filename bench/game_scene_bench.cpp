@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/register_all.h"
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "engine/core/app.h"
 #include "engine/engine.h"
 #include "game/controls/input_controller.h"

@@ -1,4 +1,4 @@
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "support/test_app.h"
 
 namespace pw {

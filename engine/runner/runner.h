@@ -1,9 +1,9 @@
-// The runner behind the `propwash` executable: the command line, the App set-up and the frame
-// loop. Without --headless it runs on the desktop backend (a window, real frame times, until
-// quit or --seconds / --frames) when the build has one and a window and GL context open;
-// otherwise, and always with --headless, it runs headless (fixed frame time, no window, 10 s
-// unless told), saying why in one info line. Exit code 0 at the end of a run; non-zero only for a
-// fatal start-up error, with its reason on stderr.
+// The runner behind the `propwash` executable, apart from the backends since it chooses between
+// them: the command line, the App set-up and the frame loop. Without --headless it runs on the
+// desktop backend (a window, real frame times, until quit or --seconds / --frames) when the build
+// has one and a window and GL context open; otherwise, and always with --headless, it runs
+// headless (fixed frame time, no window, 10 s unless told), saying why in one info line. Exit code
+// 0 at the end of a run; non-zero only for a fatal start-up error, with its reason on stderr.
 //
 //   propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]
 //            [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE] [--seed N]
