@@ -40,12 +40,19 @@ public:
 
     // The layer names table (tables/layers.json: {"8": "Player", ...}); false when malformed.
     bool LoadLayerTable(App& app);
+    // The same from text; `file` names it in errors.
+    bool LoadLayerTableText(App& app, const std::string& text, const std::string& file);
+
+    // Why the last scene load found no scene to build (a file that cannot be read, is not JSON or
+    // is not a scene); "" when it built one, with errors or not.
+    const std::string& LastUnreadable() const { return unreadable_; }
 
     const std::string& Dir() const { return dir_; }
     std::string ScenePath(const std::string& name) const;
 
 private:
     std::string dir_;
+    std::string unreadable_;
 };
 
 // Adds the content loader as the App's scene source and its resource loaders (templates, texts).
