@@ -42,6 +42,12 @@ std::string UsageText();
 
 // The scene a run starts in when --scene is not given.
 inline constexpr const char* kBootScene = "Boot";
+// The bounds of the command line's numbers. A run of a year is longer than anyone waits; the
+// bounds keep the frame count and the clocks within what the loop counts exactly.
+inline constexpr double kMaxRunSeconds = 366.0 * 24 * 3600;
+inline constexpr int64_t kMaxRunFrames = int64_t(1) << 40;
+inline constexpr float kMinFps = 1.0f;
+inline constexpr double kMaxFps = 10000.0;
 // How long a headless run lasts when neither --seconds nor --frames is given.
 inline constexpr double kDefaultHeadlessSeconds = 10.0;
 
