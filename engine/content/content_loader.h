@@ -16,6 +16,9 @@
 // Bad content never stops a load: a malformed file, an unknown type or field, a wrong value type
 // or a dangling reference gives one error line naming the file, the object path and the field,
 // and loading goes on with the default. A missing scene fails that load with a clear error.
+// The text goes through ParseContentJson (content_json.h): a file nested deeper than 100 levels is
+// refused, a key given twice in one object warns, and so does a second component of a kind an
+// object holds one of (a Rigidbody), which is left out. Layer table keys are plain digits 0-31.
 #pragma once
 
 #include <string>
