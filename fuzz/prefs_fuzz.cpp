@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto& entry : std::filesystem::directory_iterator(Folder(), ec)) std::filesystem::remove(entry.path(), ec);
     std::string path = Folder() + "/prefs.db";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    bool saved = false;
     {
         pw::PreferenceStore store;
         store.Open(path);
@@ -38,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.SetString("fuzz.text", "kept");
         store.DeleteKey("fuzz.gone");
         store.Flush();
+        saved = store.IsOpen() && !store.Dirty();  // on a file, and the save went through
         store.Close();
         if (store.IsOpen()) __builtin_trap();
     }
-    {
+    if (saved) {
         pw::PreferenceStore again;
-        if (again.Open(path) && again.IsOpen() && (again.GetInt("fuzz.int") != 7 || again.GetString("fuzz.text") != "kept"))
-            __builtin_trap();
+        if (!again.Open(path) || again.GetInt("fuzz.int") != 7 || again.GetString("fuzz.text") != "kept") __builtin_trap();
     }
     return 0;
 }

@@ -831,6 +831,40 @@ TEST(PreferenceStoreFile, ASaveThatFindsTheFileDamagedStartsAFreshOne) {
     EXPECT_EQ(log.Errors(file), 1);
 }
 
+// Damaged files of the fuzz seeds (truncated_freelist.db is what the fuzzer met: a cut file with
+// a bad free list): each is kept aside with one error line, and the fresh file keeps what is saved.
+TEST(PreferenceStoreFile, DamagedSeedFilesAreKeptAside) {
+    const char* names[] = {"newer_format.db", "truncated_freelist.db"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadBytes(std::string(PROPWASH_SOURCE_DIR) + "/fuzz/seeds/prefs/" + name);
+        ASSERT_FALSE(original.empty());
+        TempDir dir;
+        ASSERT_TRUE(dir.Ok());
+        const std::string file = dir.File("prefs.db");
+        WriteBytes(file, original);
+        {
+            CapturedLog log;
+            PreferenceStore store;
+            EXPECT_TRUE(store.Open(file));
+            EXPECT_TRUE(store.IsOpen());
+            EXPECT_EQ(log.Errors(file), 1);
+            EXPECT_EQ(ReadBytes(file + ".corrupt"), original);
+            store.SetInt("after", 5);
+            store.DeleteKey("volume");
+            store.Flush();
+            EXPECT_FALSE(store.Dirty());
+            EXPECT_EQ(log.Errors(), 1);
+        }
+        CapturedLog log;
+        PreferenceStore reader;
+        ASSERT_TRUE(reader.Open(file));
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_EQ(reader.GetInt("after"), 5);
+        EXPECT_FALSE(reader.HasKey("volume"));
+    }
+}
+
 // A child process plays "frames" (set, then flush) and reports each flushed frame through a pipe;
 // the parent kills it mid-run. Whatever it reported as flushed must be in the file, whole.
 TEST(PreferenceStoreFile, AKilledProcessLosesAtMostItsLastFrame) {
