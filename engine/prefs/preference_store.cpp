@@ -149,8 +149,15 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(std::string& error) {
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
 
+    // Running out of memory while reading a preference file means a damaged length in it (the
+    // store writes small values); a real shortage would already have failed the open.
+    auto failRead = [&](int code) {
+        if ((code & 0xff) != SQLITE_NOMEM) return fail(code);
+        error = "reading it asks for more memory than any value it should hold";
+        return OpenResult::Unusable;
+    };
     int loadRc = SQLITE_OK;
-    if (!LoadRows(loadRc)) return fail(loadRc);
+    if (!LoadRows(loadRc)) return failRead(loadRc);
 
     // A file that SQLite opens read-only although it may be written (a header of a newer format)
     // would take no save at all.
@@ -168,7 +175,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(std::string& error) {
             return 0;
         },
         &check, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return failRead(rc);
     if (check != "ok") {
         size_t line = check.find('\n');
         error = "the quick check found: " + check.substr(line == std::string::npos ? 0 : line + 1, 120);

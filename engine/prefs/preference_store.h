@@ -14,8 +14,8 @@
 //   cannot be used is never overwritten: it is renamed to "<name>.corrupt" (its -wal/-shm files
 //   along with it) and a fresh file is created in its place from what the store holds. Unusable:
 //   not a database, not our table, failing SQLite's quick check when it opens, opening read-only
-//   although the file may be written (a header of a newer format), or a save that finds it
-//   damaged.
+//   although the file may be written (a header of a newer format), a read that runs out of
+//   memory (a damaged length), or a save that finds it damaged.
 // - A value stored under another type reads as the default. A float that is not a number (NaN) is
 //   stored and kept, but reads back as the default with one warning line. Infinities are kept as
 //   given.

@@ -848,13 +848,15 @@ TEST(PreferenceStoreFile, DamagedSeedFilesAreKeptAside) {
             PreferenceStore store;
             EXPECT_TRUE(store.Open(file));
             EXPECT_TRUE(store.IsOpen());
-            EXPECT_EQ(log.Errors(file), 1);
+            // Rows read before the damage showed may have errors of their own.
+            EXPECT_EQ(log.Errors("kept it as"), 1);
+            const int errors = log.Errors();
             EXPECT_EQ(ReadBytes(file + ".corrupt"), original);
             store.SetInt("after", 5);
             store.DeleteKey("volume");
             store.Flush();
             EXPECT_FALSE(store.Dirty());
-            EXPECT_EQ(log.Errors(), 1);
+            EXPECT_EQ(log.Errors(), errors);
         }
         CapturedLog log;
         PreferenceStore reader;
