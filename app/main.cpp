@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "game/register_game.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/register_game.h"
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "engine/core/app.h"
 #include "engine/engine.h"
 #include "game/controls/input_controller.h"

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/register_game.h"
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "engine/core/app.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"

@@ -1,5 +1,7 @@
 #include "engine/content/content_loader.h"
 
+#include "engine/content/content_json.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,9 @@ public:
         if (!field.empty()) line += " field '" + field + "'";
         Log::Error(line + ": " + message);
         ++errors_;
+    }
+    void Warning(const std::string& objectPath, const std::string& field, const std::string& message) {
+        Log::Warning("content: " + file_ + ": object '" + objectPath + "' field '" + field + "': " + message);
     }
 
 private:
@@ -123,7 +128,7 @@ void Builder::ApplyTransform(GameObject& go, const Json& j, const std::string& p
         int layer = -1;
         if (l.is_number_integer()) layer = int(l.get<int64_t>());
         else if (l.is_string()) layer = app_.Layers().NameToLayer(l.get<std::string>());
-        if (layer < 0 || layer >= kLayerCount) Error(path, "layer", "unknown layer " + l.dump());
+        if (layer < 0 || layer >= kLayerCount) Error(path, "layer", "unknown layer " + BriefJson(l));
         else go.SetLayer(layer);
     }
     if (j.contains("active")) {
@@ -234,6 +239,10 @@ GameObject* Builder::BuildObject(const Json& j, Transform* parent, const std::st
                 for (auto it = cj.begin(); it != cj.end(); ++it)
                     if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled")
                         Error(path, typeName + "." + it.key(), "unknown key");
+                if (type->onePerObject && go->GetComponentByName(typeName)) {
+                    Warning(path, "components", "a second " + typeName + " is left out: an object holds one");
+                    continue;
+                }
                 std::unique_ptr<Component> c = type->factory();
                 if (cj.contains("fields")) ApplyFields(*c, *type, cj["fields"], path);
                 if (cj.contains("enabled")) {
@@ -318,16 +327,6 @@ void Builder::Resolve() {
     pending_.clear();
 }
 
-bool ParseJson(const std::string& text, const std::string& file, Json& out) {
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        Log::Error("content: " + file + ": bad JSON: " + e.what());
-        return false;
-    }
-}
-
 }  // namespace
 
 std::string ContentLoader::ScenePath(const std::string& name) const { return dir_ + "/Scenes/" + name + ".json"; }
@@ -341,8 +340,10 @@ bool ContentLoader::Exists(App&, const std::string& name) {
 bool ContentLoader::Load(App& app, const std::string& name) {
     std::string text;
     std::string file = "Scenes/" + name + ".json";
+    unreadable_.clear();
     if (!Exists(app, name) || !ReadTextFile(ScenePath(name), text)) {
         Log::Error("content: scene '" + name + "' not found (" + file + ")");
+        unreadable_ = file + " cannot be read";
         return false;
     }
     return LoadSceneText(app, text, file);
@@ -350,7 +351,11 @@ bool ContentLoader::Load(App& app, const std::string& name) {
 
 bool ContentLoader::LoadSceneText(App& app, const std::string& text, const std::string& file) {
     Json j;
-    if (!ParseJson(text, file, j)) return false;
+    unreadable_.clear();
+    if (!ParseContentJson(text, file, j)) {
+        unreadable_ = file + " is not valid JSON";
+        return false;
+    }
     const Json* objects = nullptr;
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it)
@@ -362,6 +367,7 @@ bool ContentLoader::LoadSceneText(App& app, const std::string& text, const std::
     }
     if (!objects || !objects->is_array()) {
         Log::Error("content: " + file + ": a scene is {\"objects\": [...]}");
+        unreadable_ = file + " is not a scene";
         return false;
     }
     App::Scope scope(app);
@@ -375,7 +381,7 @@ bool ContentLoader::LoadSceneText(App& app, const std::string& text, const std::
 
 GameObject* ContentLoader::LoadTemplateText(App& app, const std::string& text, const std::string& file) {
     Json j;
-    if (!ParseJson(text, file, j)) return nullptr;
+    if (!ParseContentJson(text, file, j)) return nullptr;
     App::Scope scope(app);
     Builder b(app, file, true);
     GameObject* root = b.BuildObject(j, nullptr, "");
@@ -387,21 +393,24 @@ bool ContentLoader::LoadLayerTable(App& app) {
     std::string text;
     std::string path = dir_ + "/tables/layers.json";
     if (!ReadTextFile(path, text)) return true;  // the built-in names stand
+    return LoadLayerTableText(app, text, "tables/layers.json");
+}
+
+bool ContentLoader::LoadLayerTableText(App& app, const std::string& text, const std::string& file) {
     Json j;
-    if (!ParseJson(text, "tables/layers.json", j)) return false;
+    if (!ParseContentJson(text, file, j)) return false;
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object()) {
-        Log::Error("content: tables/layers.json: expected {\"layers\": {\"8\": \"Player\", ...}}");
+        Log::Error("content: " + file + ": expected {\"layers\": {\"8\": \"Player\", ...}}");
         return false;
     }
     bool ok = true;
     for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
-        int index = -1;
-        try {
-            index = std::stoi(it.key());
-        } catch (...) {
-        }
-        if (index < 0 || index >= kLayerCount || !it.value().is_string()) {
-            Log::Error("content: tables/layers.json: bad layer entry '" + it.key() + "'");
+        int index = LayerIndexFromText(it.key());
+        std::string why = index < 0 ? "the key is not a layer number 0 to " + std::to_string(kLayerCount - 1)
+                          : !it.value().is_string() ? "the name is not a string"
+                                                    : "";
+        if (!why.empty()) {
+            Log::Error("content: " + file + ": bad layer entry " + BriefJson(Json(it.key())) + ": " + why + "; skipped");
             ok = false;
             continue;
         }

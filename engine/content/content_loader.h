@@ -16,6 +16,9 @@
 // Bad content never stops a load: a malformed file, an unknown type or field, a wrong value type
 // or a dangling reference gives one error line naming the file, the object path and the field,
 // and loading goes on with the default. A missing scene fails that load with a clear error.
+// The text goes through ParseContentJson (content_json.h): a file nested deeper than 100 levels is
+// refused, a key given twice in one object warns, and so does a second component of a kind an
+// object holds one of (a Rigidbody), which is left out. Layer table keys are plain digits 0-31.
 #pragma once
 
 #include <string>
@@ -40,12 +43,19 @@ public:
 
     // The layer names table (tables/layers.json: {"8": "Player", ...}); false when malformed.
     bool LoadLayerTable(App& app);
+    // The same from text; `file` names it in errors.
+    bool LoadLayerTableText(App& app, const std::string& text, const std::string& file);
+
+    // Why the last scene load found no scene to build (a file that cannot be read, is not JSON or
+    // is not a scene); "" when it built one, with errors or not.
+    const std::string& LastUnreadable() const { return unreadable_; }
 
     const std::string& Dir() const { return dir_; }
     std::string ScenePath(const std::string& name) const;
 
 private:
     std::string dir_;
+    std::string unreadable_;
 };
 
 // Adds the content loader as the App's scene source and its resource loaders (templates, texts).

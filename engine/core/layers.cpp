@@ -32,6 +32,16 @@ bool LayerTable::SetName(int layer, std::string name) {
     return true;
 }
 
+int LayerIndexFromText(std::string_view text) {
+    if (text.empty() || text.size() > 2 || (text.size() > 1 && text[0] == '0')) return -1;
+    int index = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index < kLayerCount ? index : -1;
+}
+
 LayerMask LayerMask::GetMask(const LayerTable& table, std::initializer_list<std::string_view> names) {
     LayerMask m{0};
     for (auto n : names) {

@@ -25,6 +25,10 @@ private:
     std::array<std::string, kLayerCount> names_;
 };
 
+// The layer a layer table key names: plain decimal digits for 0 to 31, without sign, blanks or
+// leading zeros ("8", not "08", " 8" or "8x"). -1 for anything else.
+int LayerIndexFromText(std::string_view text);
+
 struct LayerMask {
     uint32_t value = 0xFFFFFFFFu;
 

@@ -18,6 +18,7 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;   // never in a Bullet world here: OnDisable took it out
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
+    t.OnePerObject();
     t.Field("mass", &Rigidbody::mass);
     t.Field("drag", &Rigidbody::drag);
     t.Field("angularDrag", &Rigidbody::angularDrag);

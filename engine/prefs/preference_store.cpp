@@ -1,6 +1,7 @@
 #include "engine/prefs/preference_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -32,6 +33,12 @@ bool MeansUnusable(int rc) {
         default:
             return false;
     }
+}
+
+// Results of a save that mean the file itself is damaged: retrying cannot help.
+bool MeansDamaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string Describe(sqlite3* db, int rc) {
@@ -66,30 +73,44 @@ bool PreferenceStore::Open(const std::string& path) {
 
     std::string error;
     OpenResult result = OpenDatabase(error);
-    bool recovered = false;
-    if (result == OpenResult::Unusable) {
-        CloseDatabase();
-        if (!RenameUnusable()) {
-            Log::Error("prefs: '" + path + "' is not a usable preference file (" + error +
-                       ") and could not be moved aside; preferences are kept in memory only");
-            return false;
-        }
-        Log::Error("prefs: '" + path + "' is not a usable preference file (" + error +
-                   "); kept it as '" + corruptPath_ + "' and started a fresh one");
-        result = OpenDatabase(error);
-        recovered = true;
-    }
+    if (result == OpenResult::Unusable) return StartFresh(error);
     if (result != OpenResult::Ok) {
         CloseDatabase();
         Log::Error("prefs: cannot open '" + path + "' (" + error +
                    "); preferences are kept in memory only");
         return false;
     }
-    if (recovered && !values_.empty()) {
-        // Rows read before the damage showed go straight into the fresh file.
-        for (const auto& [key, entry] : values_) changed_.insert(key);
-        Flush();
+    return true;
+}
+
+bool PreferenceStore::StartFresh(const std::string& why) {
+    CloseDatabase();
+    if (!RenameUnusable()) {
+        Log::Error("prefs: '" + path_ + "' is not a usable preference file (" + why +
+                   ") and could not be moved aside; preferences are kept in memory only");
+        return false;
     }
+    Log::Error("prefs: '" + path_ + "' is not a usable preference file (" + why + "); kept it as '" +
+               corruptPath_ + "' and started a fresh one");
+    // The fresh file is made from what memory holds: the rows read before the damage showed, and
+    // every change since.
+    recovering_ = true;
+    ValueMap held = std::move(values_);
+    std::string error;
+    if (OpenDatabase(error) != OpenResult::Ok) {
+        CloseDatabase();
+        values_ = std::move(held);
+        recovering_ = false;
+        Log::Error("prefs: cannot open '" + path_ + "' (" + error + "); preferences are kept in memory only");
+        return false;
+    }
+    values_ = std::move(held);
+    changed_.clear();
+    clearAll_ = false;
+    for (const auto& [key, entry] : values_) changed_.insert(key);
+    flushFailing_ = false;
+    Flush();
+    recovering_ = false;
     return true;
 }
 
@@ -128,8 +149,38 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(std::string& error) {
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
 
+    // Running out of memory while reading a preference file means a damaged length in it (the
+    // store writes small values); a real shortage would already have failed the open.
+    auto failRead = [&](int code) {
+        if ((code & 0xff) != SQLITE_NOMEM) return fail(code);
+        error = "reading it asks for more memory than any value it should hold";
+        return OpenResult::Unusable;
+    };
     int loadRc = SQLITE_OK;
-    if (!LoadRows(loadRc)) return fail(loadRc);
+    if (!LoadRows(loadRc)) return failRead(loadRc);
+
+    // A file that SQLite opens read-only although it may be written (a header of a newer format)
+    // would take no save at all.
+    if (sqlite3_db_readonly(db_, "main") == 1 && access(path_.c_str(), W_OK) == 0) {
+        error = "it opens read-only";
+        return OpenResult::Unusable;
+    }
+    // Damage the walk of the rows does not see (an index page) would fail every save, or make
+    // deletes miss their rows.
+    std::string check;
+    rc = sqlite3_exec(
+        db_, "PRAGMA quick_check(1)",
+        [](void* out, int columns, char** values, char**) {
+            if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &check, nullptr);
+    if (rc != SQLITE_OK) return failRead(rc);
+    if (check != "ok") {
+        size_t line = check.find('\n');
+        error = "the quick check found: " + check.substr(line == std::string::npos ? 0 : line + 1, 120);
+        return OpenResult::Unusable;
+    }
 
     struct {
         sqlite3_stmt** stmt;
@@ -364,7 +415,10 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Step(sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
     bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    if (!ok) lastError_ = Describe(db_, rc);
+    if (!ok) {
+        lastError_ = Describe(db_, rc);
+        lastRc_ = rc;
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return ok;
@@ -410,7 +464,12 @@ void PreferenceStore::Flush() {
     if (ok) ok = Step(commit_);
     if (!ok) {
         std::string error = lastError_;
+        int rc = lastRc_;
         if (began && !sqlite3_get_autocommit(db_)) Step(rollback_);
+        if (MeansDamaged(rc) && !recovering_) {
+            StartFresh("a save found it damaged: " + error);
+            return;
+        }
         if (!flushFailing_) {
             Log::Error("prefs: could not save to '" + path_ + "' (" + error + "); will retry");
         }

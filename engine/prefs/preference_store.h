@@ -12,7 +12,10 @@
 // - Bad data never throws: a file that is not a database, or a table with bad rows, gives one error
 //   line naming the file (and the key), and the store goes on with what it could read. A file that
 //   cannot be used is never overwritten: it is renamed to "<name>.corrupt" (its -wal/-shm files
-//   along with it) and a fresh file is created in its place.
+//   along with it) and a fresh file is created in its place from what the store holds. Unusable:
+//   not a database, not our table, failing SQLite's quick check when it opens, opening read-only
+//   although the file may be written (a header of a newer format), a read that runs out of
+//   memory (a damaged length), or a save that finds it damaged.
 // - A value stored under another type reads as the default. A float that is not a number (NaN) is
 //   stored and kept, but reads back as the default with one warning line. Infinities are kept as
 //   given.
@@ -95,6 +98,7 @@ private:
     bool LoadRows(int& rc);
     void LoadRow(sqlite3_stmt* select);
     bool RenameUnusable();
+    bool StartFresh(const std::string& why);
     void CloseDatabase();
     Entry* Find(std::string_view key);
     const Entry* Find(std::string_view key) const;
@@ -117,6 +121,8 @@ private:
     bool flushFailing_ = false;
     std::string corruptPath_;  // where the last unusable file was moved
     std::string lastError_;    // SQLite's text for the last failed step
+    int lastRc_ = 0;           // and its result code
+    bool recovering_ = false;  // moving an unusable file aside: a second failure does not recurse
 };
 
 }  // namespace pw

@@ -87,6 +87,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> factory;  // null for records and abstract types
     std::function<void*(Component*)> self;               // Component* to the type's own this, as void*
     uint32_t callbacks = 0;
+    bool onePerObject = false;  // an object holds at most one (content with two warns)
     std::vector<FieldInfo> fields;
     std::unordered_map<uint64_t, std::vector<MessageHandler>> handlers;
 
@@ -116,6 +117,12 @@ public:
         f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
         f.ops = MakeValueOps<F>();
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An object holds at most one component of this type.
+    TypeBuilder& OnePerObject() {
+        info_.onePerObject = true;
         return *this;
     }
 

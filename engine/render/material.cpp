@@ -1,5 +1,6 @@
 #include "engine/render/material.h"
 
+#include "engine/content/content_json.h"
 #include "engine/core/app.h"
 
 namespace pw {
@@ -85,8 +86,9 @@ std::unique_ptr<Material> Material::Clone(std::string newName) const {
 
 std::unique_ptr<Material> MaterialFromJson(App& app, const std::string& text, const std::string& file) {
     auto m = std::make_unique<Material>();
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    if (!ParseContentJson(text, file, j)) return m;  // one error line naming the file
+    if (!j.is_object()) {
         Log::Error("Material " + file + ": not a JSON object; using the default material");
         return m;
     }

@@ -30,7 +30,8 @@ void AnalyticsService::CloseFile() {
 
 std::string AnalyticsService::ToJsonLine(const AnalyticsEvent& event) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : event.values) {
+    for (const auto& [name, value] : event.values) {
+        const std::string& key = name;  // clang 14 cannot capture a structured binding in a lambda
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;

@@ -2,7 +2,7 @@
 // Mesa's software renderer, so they need no display; without a GL 3.3 core context they skip.
 #include <gtest/gtest.h>
 
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 
 namespace pw {
 namespace {

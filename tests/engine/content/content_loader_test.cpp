@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/content/content_loader.h"
+#include "engine/physics/rigidbody.h"
 #include "support/test_app.h"
 
 namespace pw {
@@ -152,6 +153,158 @@ TEST_F(ContentFixture, TemplatesLoadByPathAndInstancesTakeOverrides) {
     EXPECT_EQ(h2->target->name, "Kite");
     EXPECT_FALSE(h1->target->IsTemplate());
     EXPECT_NEAR(a.Find("Kite1")->GetTransform().Position().y, 5.0f, 1e-6f);
+}
+
+std::string Repeat(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * size_t(times));
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+std::string DeepChildren(int depth) {
+    return R"({"objects": [)" + Repeat(R"({"name": "a", "children": [)", depth) + Repeat("]}", depth) + "]}";
+}
+
+// Lines of one level from the log, for the checks that count them.
+std::vector<std::string> LinesOf(TestApp& app, LogLevel level) {
+    std::vector<std::string> out;
+    for (auto& l : app.GetLog().Lines())
+        if (l.level == level) out.push_back(l.text);
+    return out;
+}
+
+// Whatever is wrong with the JSON text, the load gives exactly one short error line naming the
+// file, and nothing escapes it.
+TEST_F(ContentFixture, EveryKindOfBadJsonIsOneShortErrorLineNamingTheFile) {
+    std::string longNumber = "1" + std::string(100000, '0') + "e999";
+    struct Case {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        {"a number too large for a double", R"({"objects": [{"name": "A", "position": [6e999, 0, 0]}]})"},
+        {"a negative one", R"({"objects": [{"name": "A", "position": [-1e400, 0, 0]}]})"},
+        {"a very long number too large", R"({"objects": [{"name": "A", "position": [)" + longNumber + "]}]}"},
+        {"an empty file", ""},
+        {"garbage", "\x01\x02 not json"},
+        {"text after the value", R"({"objects": []} trailing)"},
+        {"bad UTF-8 in a string", "{\"objects\": [{\"name\": \"\xff\xfe\"}]}"},
+        {"children nested 20000 deep", DeepChildren(20000)},
+        {"a layer value nested 20000 deep", R"({"objects": [{"name": "A", "layer": )" + Repeat("[", 20000) +
+                                                Repeat("]", 20000) + "}]}"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.GetLog().ClearLines();
+        EXPECT_FALSE(loader.LoadSceneText(app, c.json, "case.json"));
+        auto errors = LinesOf(app, LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("case.json"), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 300u) << errors[0];
+    }
+    // A tree within the limit still builds.
+    app.GetLog().ClearLines();
+    EXPECT_TRUE(loader.LoadSceneText(app, DeepChildren(40), "deep.json"));
+    EXPECT_EQ(Errors(), 0);
+}
+
+// An error line quotes a bad value briefly, never whole.
+TEST_F(ContentFixture, ErrorLinesQuoteBadValuesBriefly) {
+    struct Case {
+        const char* what;
+        std::string layer;
+    } cases[] = {
+        {"a long name", "\"" + std::string(100000, 'x') + "\""},
+        {"a big list", "[" + Repeat("1,", 50000) + "1]"},
+        {"a nested list", Repeat("[1, ", 90) + "1" + Repeat("]", 90)},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.GetLog().ClearLines();
+        loader.LoadSceneText(app, R"({"objects": [{"name": "A", "layer": )" + c.layer + "}]}", "case.json");
+        auto errors = LinesOf(app, LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("unknown layer"), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 300u) << errors[0];
+    }
+}
+
+// A key given twice in one object, and a second component of a kind an object holds one of, are
+// one warning line each; the last value and the first component are taken.
+TEST_F(ContentFixture, DuplicateKeysAndASecondRigidbodyWarnOnce) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* mentions;
+    } cases[] = {
+        {"an object's name", R"({"objects": [{"name": "X", "name": "A"}]})", "\"name\""},
+        {"a field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "fields": {"count": 1, "count": 3}}]}]})",
+         "\"count\""},
+        {"the scene's own key", R"({"objects": [], "objects": [{"name": "A"}]})", "\"objects\""},
+        {"a second Rigidbody", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody", "fields": {"mass": 3}},
+                                   {"type": "Rigidbody", "fields": {"mass": 5}}]}]})", "Rigidbody"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (GameObject* r : app.RootObjects()) app.DestroyImmediate(r);
+        app.GetLog().ClearLines();
+        EXPECT_TRUE(loader.LoadSceneText(app, c.json, "case.json"));
+        EXPECT_EQ(Errors(), 0);
+        auto warnings = LinesOf(app, LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("case.json"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.mentions), std::string::npos) << warnings[0];
+        GameObject* a = app.Find("A");
+        ASSERT_TRUE(a);
+        if (auto* h = a->GetComponent<Holder>()) EXPECT_EQ(h->count, 3);
+        EXPECT_LE(a->GetComponents<Rigidbody>().size(), 1u);
+        if (auto* body = a->GetComponent<Rigidbody>()) EXPECT_FLOAT_EQ(body->mass, 3.0f);
+    }
+    // Equal keys in different objects are not duplicates.
+    app.GetLog().ClearLines();
+    loader.LoadSceneText(app, R"({"objects": [{"name": "B", "children": [{"name": "C"}]}, {"name": "D"}]})", "ok.json");
+    EXPECT_TRUE(LinesOf(app, LogLevel::Warning).empty());
+}
+
+// The layer table takes plain digits in range as keys; any other key is one error line and is
+// skipped, leaving the layer's name as it was.
+TEST_F(ContentFixture, LayerTableKeysArePlainDigitsInRange) {
+    const char* bad[] = {"0t", "9x", " 8", "8 ", "08", "+8", "-1", "32", "99999999999", "", "1e1", "0x1"};
+    for (const char* key : bad) {
+        SCOPED_TRACE(key);
+        LayerTable before = app.Layers();
+        app.GetLog().ClearLines();
+        std::string text = std::string(R"({"layers": {")") + key + R"(": "Renamed"}})";
+        EXPECT_FALSE(loader.LoadLayerTableText(app, text, "tables/layers.json"));
+        auto errors = LinesOf(app, LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("tables/layers.json"), std::string::npos) << errors[0];
+        EXPECT_EQ(app.Layers().NameToLayer("Renamed"), -1);
+        for (int i = 0; i < kLayerCount; ++i) EXPECT_EQ(app.Layers().LayerToName(i), before.LayerToName(i)) << i;
+    }
+    struct Good { const char* key; int layer; } good[] = {{"0", 0}, {"8", 8}, {"31", 31}};
+    for (auto [key, layer] : good) {
+        SCOPED_TRACE(key);
+        app.GetLog().ClearLines();
+        std::string text = std::string(R"({"layers": {")") + key + R"(": "Renamed"}})";
+        EXPECT_TRUE(loader.LoadLayerTableText(app, text, "tables/layers.json"));
+        EXPECT_EQ(Errors(), 0);
+        EXPECT_EQ(app.Layers().LayerToName(layer), "Renamed");
+        app.Layers().Clear();
+    }
+}
+
+// A bad number in the layer table is read at every start: it is one error line, not an abort.
+TEST(ContentStart, ALayerTableWithANumberTooLargeStartsWithOneError) {
+    std::string dir = TempDir();
+    std::filesystem::create_directories(dir + "/tables");
+    std::ofstream(dir + "/tables/layers.json") << R"({"layers": {"8": 1e391, "9": "Wing"}})";
+    AppOptions o = TestAppOptions();
+    o.contentDir = dir;
+    TestApp a(o);
+    EXPECT_EQ(a.ErrorCount(), 1);
+    EXPECT_EQ(a.LogCount("tables/layers.json"), 1);
+    EXPECT_EQ(a.Layers().NameToLayer("Default"), 0);
 }
 
 }  // namespace

@@ -719,6 +719,154 @@ TEST(PreferenceStoreFile, BadRowsAreSkippedWithAnErrorNamingTheKey) {
     EXPECT_EQ(reader.GetInt("good_int"), 5);
 }
 
+// A file of many rows, closed; returns the number of rows.
+int WriteManyRows(const std::string& file) {
+    constexpr int Rows = 3000;
+    PreferenceStore store;
+    if (!store.Open(file)) return 0;
+    for (int i = 0; i < Rows; ++i) store.SetString("k" + std::to_string(i), "value " + std::to_string(i));
+    return Rows;
+}
+
+// Overwrites every leaf page of the key index with `fill` (the table's own pages stay whole, so
+// every row still reads).
+void DamageKeyIndex(const std::string& file, const std::function<std::string(size_t)>& fill) {
+    const size_t pageSize = std::stoul(RawQuery(file, "PRAGMA page_size"));
+    std::vector<size_t> pages;
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(
+        db, "SELECT pageno FROM dbstat WHERE name = 'sqlite_autoindex_prefs_1' AND pagetype = 'leaf'",
+        [](void* out, int, char** values, char**) {
+            static_cast<std::vector<size_t>*>(out)->push_back(std::stoul(values[0]));
+            return 0;
+        },
+        &pages, nullptr);
+    sqlite3_close(db);
+    ASSERT_GT(pages.size(), 1u);
+    std::string bytes = ReadBytes(file);
+    for (size_t page : pages) bytes.replace((page - 1) * pageSize, pageSize, fill(pageSize));
+    WriteBytes(file, bytes);
+}
+
+// A file whose damage the walk of the rows does not see, or that SQLite opens read-only, is
+// found unusable when it opens: kept aside, with one error line, and a fresh file made from the
+// rows read takes every later save and delete.
+TEST(PreferenceStoreFile, AFileThatWouldRefuseSavesIsFoundWhenItOpens) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"random bytes over the key index", [](const std::string& f) { DamageKeyIndex(f, [](size_t n) { return RandomBytes(n, 5); }); }},
+        {"zeros over the key index", [](const std::string& f) { DamageKeyIndex(f, [](size_t n) { return std::string(n, '\0'); }); }},
+        {"a header of a newer format", [](const std::string& f) {
+             std::string bytes = ReadBytes(f);
+             bytes[18] = 3;  // the version needed to write
+             WriteBytes(f, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(dir.Ok());
+        const std::string file = dir.File("prefs.db");
+        const int rows = WriteManyRows(file);
+        ASSERT_GT(rows, 0);
+        c.damage(file);
+        const std::string damaged = ReadBytes(file);
+        {
+            CapturedLog log;
+            PreferenceStore store;
+            EXPECT_TRUE(store.Open(file));
+            EXPECT_TRUE(store.IsOpen());
+            EXPECT_EQ(log.Errors(), 1);
+            EXPECT_EQ(log.Errors(file), 1);
+            EXPECT_EQ(ReadBytes(file + ".corrupt"), damaged);
+            EXPECT_EQ(store.Count(), size_t(rows));
+            store.DeleteKey("k5");
+            store.SetInt("k7", 70);
+            store.Flush();
+            EXPECT_FALSE(store.Dirty());
+            EXPECT_EQ(log.Errors(), 1);
+        }
+        CapturedLog log;
+        PreferenceStore reader;
+        ASSERT_TRUE(reader.Open(file));
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_FALSE(reader.HasKey("k5"));  // the delete stays deleted
+        EXPECT_EQ(reader.GetInt("k7"), 70);
+        EXPECT_EQ(reader.GetString("k8"), "value 8");
+        EXPECT_EQ(reader.Count(), size_t(rows - 1));
+    }
+}
+
+// Damage that shows only when a save reaches it moves the file aside too, and the save goes to a
+// fresh file made from memory.
+TEST(PreferenceStoreFile, ASaveThatFindsTheFileDamagedStartsAFreshOne) {
+    TempDir dir;
+    ASSERT_TRUE(dir.Ok());
+    const std::string file = dir.File("prefs.db");
+    const int rows = WriteManyRows(file);
+    ASSERT_GT(rows, 0);
+    CapturedLog log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_EQ(log.Errors(), 0);
+    DamageKeyIndex(file, [](size_t n) { return RandomBytes(n, 9); });
+    // Another connection's commit makes the store read the pages again.
+    ASSERT_EQ(RawExec(file, "CREATE TABLE other (a)"), "");
+    store.SetInt("k3", 30);
+    store.DeleteKey("k4");
+    store.Flush();
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_EQ(log.Errors(file), 1);
+    EXPECT_TRUE(fs::exists(file + ".corrupt"));
+    store.Close();
+
+    PreferenceStore reader;
+    ASSERT_TRUE(reader.Open(file));
+    EXPECT_EQ(reader.GetInt("k3"), 30);
+    EXPECT_FALSE(reader.HasKey("k4"));
+    EXPECT_EQ(reader.Count(), size_t(rows - 1));
+    EXPECT_EQ(log.Errors(file), 1);
+}
+
+// Damaged files of the fuzz seeds (truncated_freelist.db is what the fuzzer met: a cut file with
+// a bad free list): each is kept aside with one error line, and the fresh file keeps what is saved.
+TEST(PreferenceStoreFile, DamagedSeedFilesAreKeptAside) {
+    const char* names[] = {"newer_format.db", "truncated_freelist.db"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadBytes(std::string(PROPWASH_SOURCE_DIR) + "/fuzz/seeds/prefs/" + name);
+        ASSERT_FALSE(original.empty());
+        TempDir dir;
+        ASSERT_TRUE(dir.Ok());
+        const std::string file = dir.File("prefs.db");
+        WriteBytes(file, original);
+        {
+            CapturedLog log;
+            PreferenceStore store;
+            EXPECT_TRUE(store.Open(file));
+            EXPECT_TRUE(store.IsOpen());
+            // Rows read before the damage showed may have errors of their own.
+            EXPECT_EQ(log.Errors("kept it as"), 1);
+            const int errors = log.Errors();
+            EXPECT_EQ(ReadBytes(file + ".corrupt"), original);
+            store.SetInt("after", 5);
+            store.DeleteKey("volume");
+            store.Flush();
+            EXPECT_FALSE(store.Dirty());
+            EXPECT_EQ(log.Errors(), errors);
+        }
+        CapturedLog log;
+        PreferenceStore reader;
+        ASSERT_TRUE(reader.Open(file));
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_EQ(reader.GetInt("after"), 5);
+        EXPECT_FALSE(reader.HasKey("volume"));
+    }
+}
+
 // A child process plays "frames" (set, then flush) and reports each flushed frame through a pipe;
 // the parent kills it mid-run. Whatever it reported as flushed must be in the file, whole.
 TEST(PreferenceStoreFile, AKilledProcessLosesAtMostItsLastFrame) {

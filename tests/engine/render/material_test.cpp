@@ -114,6 +114,8 @@ TEST(Material, JsonGivesEveryPropertyAndReportsBadKeysOnce) {
 
     struct Bad { const char* json; const char* message; } bad[] = {
         {"[1, 2]", "not a JSON object"},
+        {"{\"renderQueue\": 1e999}", "bad JSON"},
+        {"{\"shader\": \"Unlit\"", "bad JSON"},
         {"{\"shader\": 4}", "\"shader\": expected a string"},
         {"{\"color\": \"red\"}", "\"color\""},
         {"{\"renderQueue\": 1.5}", "\"renderQueue\": expected an integer"},

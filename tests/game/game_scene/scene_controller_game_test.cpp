@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "game/controls/controls.h"
 
 #include "engine/services/services_system.h"

@@ -1,9 +1,9 @@
-// The runner behind the `propwash` executable: the command line, the App set-up and the frame
-// loop. Without --headless it runs on the desktop backend (a window, real frame times, until
-// quit or --seconds / --frames) when the build has one and a window and GL context open;
-// otherwise, and always with --headless, it runs headless (fixed frame time, no window, 10 s
-// unless told), saying why in one info line. Exit code 0 at the end of a run; non-zero only for a
-// fatal start-up error, with its reason on stderr.
+// The runner behind the `propwash` executable, apart from the backends since it chooses between
+// them: the command line, the App set-up and the frame loop. Without --headless it runs on the
+// desktop backend (a window, real frame times, until quit or --seconds / --frames) when the build
+// has one and a window and GL context open; otherwise, and always with --headless, it runs
+// headless (fixed frame time, no window, 10 s unless told), saying why in one info line. Exit code
+// 0 at the end of a run; non-zero only for a fatal start-up error, with its reason on stderr.
 //
 //   propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]
 //            [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE] [--seed N]
@@ -42,6 +42,12 @@ std::string UsageText();
 
 // The scene a run starts in when --scene is not given.
 inline constexpr const char* kBootScene = "Boot";
+// The bounds of the command line's numbers. A run of a year is longer than anyone waits; the
+// bounds keep the frame count and the clocks within what the loop counts exactly.
+inline constexpr double kMaxRunSeconds = 366.0 * 24 * 3600;
+inline constexpr int64_t kMaxRunFrames = int64_t(1) << 40;
+inline constexpr float kMinFps = 1.0f;
+inline constexpr double kMaxFps = 10000.0;
 // How long a headless run lasts when neither --seconds nor --frames is given.
 inline constexpr double kDefaultHeadlessSeconds = 10.0;
 

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 #include "support/test_app.h"
 
 namespace pw {
@@ -38,6 +40,19 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnes) {
         {{"--fps", "0"}, "--fps"},
         {{"--seconds", "1", "--frames", "2"}, "not both"},
         {{"--bogus"}, "unknown option"},
+        // Numbers the loop cannot count or clocks cannot reach: each would hang or be bent.
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--frames", "-0"}, "--frames"},
+        {{"--frames", " 5"}, "--frames"},
+        {{"--seconds", "inf"}, "--seconds"},
+        {{"--seconds", "1e999"}, "--seconds"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--seconds", "1e300"}, "--seconds"},
+        {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--fps", "1e-300"}, "--fps"},
+        {{"--fps", "inf"}, "--fps"},
     };
     for (auto& c : bad) {
         RunOptions x;
@@ -46,6 +61,18 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnes) {
         EXPECT_FALSE(ParseCommandLine(c.args, x, e));
         EXPECT_NE(e.find(c.mentions), std::string::npos) << e;
     }
+}
+
+TEST(CommandLine, TakesNumbersUpToTheirBounds) {
+    RunOptions o;
+    std::string err;
+    ASSERT_TRUE(ParseCommandLine({"--seed", "18446744073709551615", "--frames", "0", "--fps", "1"}, o, err)) << err;
+    EXPECT_EQ(o.seed, UINT64_MAX);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_FLOAT_EQ(o.fps, 1.0f);
+    RunOptions s;
+    ASSERT_TRUE(ParseCommandLine({"--seconds", "0.25"}, s, err)) << err;
+    EXPECT_DOUBLE_EQ(s.seconds, 0.25);
 }
 
 int RunExe(const std::string& args) {
@@ -63,6 +90,59 @@ TEST(Executable, RunsHeadlessAndFailsOnlyForFatalStartErrors) {
     EXPECT_NE(RunExe("--frames 1 --scene NoSuchScene --prefs " + dir + "/p.db"), 0);
     EXPECT_NE(RunExe("--frames 1 --content " + dir + "/missing --prefs " + dir + "/p.db"), 0);
     EXPECT_NE(RunExe("--no-such-option"), 0);
+}
+
+// The output of a headless run: its exit code and what it wrote to stderr.
+struct ExeResult {
+    int code = -1;
+    std::string err;
+};
+
+// `dir`: a folder of the test's own, where stderr is kept.
+ExeResult RunExeCapturing(const std::string& args, const std::string& dir) {
+    std::string cmd = std::string(PROPWASH_EXE) + " --headless " + args + " >/dev/null 2>" + dir + "/stderr.txt";
+    int status = std::system(cmd.c_str());
+    ExeResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream f(dir + "/stderr.txt");
+    r.err.assign(std::istreambuf_iterator<char>(f), {});
+    return r;
+}
+
+TEST(Executable, ABadNumberOnTheCommandLineIsOneErrorAndExitTwo) {
+    for (const char* args : {"--fps 1e-300", "--seed 18446744073709551616", "--seconds 1e999", "--frames 99999999999999999999"}) {
+        SCOPED_TRACE(args);
+        ExeResult r = RunExeCapturing(args, TempDir());
+        EXPECT_EQ(r.code, 2);
+        std::string usage = UsageText();
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') - std::count(usage.begin(), usage.end(), '\n'), 1) << r.err;
+    }
+}
+
+// A start scene that gives nothing to build ends the run with its reason; one that builds with
+// errors runs as usual.
+TEST(Executable, AStartSceneThatCannotBeReadEndsTheRunWithItsReason) {
+    struct Case {
+        const char* what;
+        const char* text;
+        int code;
+        const char* mentions;
+    } cases[] = {
+        {"empty", "", 2, "Start.json is not valid JSON"},
+        {"garbage", "\x7f\x45 garbage {", 2, "Start.json is not valid JSON"},
+        {"not a scene", R"({"title": "a scene?"})", 2, "Start.json is not a scene"},
+        {"a number", "42", 2, "Start.json is not a scene"},
+        {"loaded with errors", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})", 0, "run ended"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = TempDir();
+        std::filesystem::create_directories(dir + "/content/Scenes");
+        std::ofstream(dir + "/content/Scenes/Start.json") << c.text;
+        ExeResult r = RunExeCapturing("--frames 3 --scene Start --content " + dir + "/content --prefs " + dir + "/p.db", dir);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    }
 }
 
 // Writes the frame number to the preference store every frame.

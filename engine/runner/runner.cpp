@@ -1,7 +1,10 @@
-#include "engine/backends/headless/runner.h"
+#include "engine/runner/runner.h"
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,16 +31,26 @@ std::string UsageText() {
 
 namespace {
 
+// A finite number written whole; false for text around it, infinities, NaN and numbers out of a
+// double's range (strtod would clamp those to infinity or 0).
 bool ParseDouble(const std::string& s, double& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && out == out;
+    return !s.empty() && end && *end == '\0' && errno != ERANGE && std::isfinite(out);
 }
 
-bool ParseInt(const std::string& s, int64_t& out) {
-    char* end = nullptr;
-    out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && end && *end == '\0';
+// Plain decimal digits that fit in 64 bits (strtoull would clamp, and take a sign or blanks).
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 20) return false;
+    out = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        uint64_t digit = uint64_t(c - '0');
+        if (out > (UINT64_MAX - digit) / 10) return false;
+        out = out * 10 + digit;
+    }
+    return true;
 }
 
 }  // namespace
@@ -66,20 +79,34 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         else if (a == "--screenshot") { if (!value(o.screenshotFile)) return false; }
         else if (a == "--seconds") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, o.seconds) || o.seconds < 0) { error = "--seconds takes a number of seconds, not '" + v + "'"; return false; }
+            if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxRunSeconds) {
+                error = "--seconds takes a number of seconds from 0 to " + std::to_string(int64_t(kMaxRunSeconds)) +
+                        ", not '" + v + "'";
+                return false;
+            }
         } else if (a == "--frames") {
+            uint64_t n = 0;
             if (!value(v)) return false;
-            if (!ParseInt(v, o.frames) || o.frames < 0) { error = "--frames takes a whole number, not '" + v + "'"; return false; }
+            if (!ParseUnsigned(v, n) || n > uint64_t(kMaxRunFrames)) {
+                error = "--frames takes a whole number from 0 to " + std::to_string(kMaxRunFrames) + ", not '" + v + "'";
+                return false;
+            }
+            o.frames = int64_t(n);
         } else if (a == "--fps") {
             double f = 0;
             if (!value(v)) return false;
-            if (!ParseDouble(v, f) || f <= 0 || f > 10000) { error = "--fps takes a positive number, not '" + v + "'"; return false; }
+            // Checked as the float it becomes: 1e-300 would be 0, which means "the default".
+            if (!ParseDouble(v, f) || !(float(f) >= kMinFps) || f > kMaxFps) {
+                error = "--fps takes a number of frames a second from 1 to 10000, not '" + v + "'";
+                return false;
+            }
             o.fps = float(f);
         } else if (a == "--seed") {
-            int64_t s = 0;
             if (!value(v)) return false;
-            if (!ParseInt(v, s)) { error = "--seed takes a whole number, not '" + v + "'"; return false; }
-            o.seed = uint64_t(s);
+            if (!ParseUnsigned(v, o.seed)) {
+                error = "--seed takes a whole number from 0 to 18446744073709551615, not '" + v + "'";
+                return false;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -153,6 +180,11 @@ int Run(const RunOptions& o, const std::function<void(App&)>& registerGame, cons
     std::string first = o.scene.empty() ? kBootScene : o.scene;
     if (!app.LoadSceneNow(first)) {
         std::fprintf(stderr, "propwash: cannot start: scene '%s' is not in %s\n", first.c_str(), ao.contentDir.c_str());
+        return 2;
+    }
+    // A scene loaded with errors still runs; one that gave nothing to build ends the run.
+    if (auto* loader = dynamic_cast<ContentLoader*>(app.GetSceneSource()); loader && !loader->LastUnreadable().empty()) {
+        std::fprintf(stderr, "propwash: cannot start: %s\n", loader->LastUnreadable().c_str());
         return 2;
     }
     Log::Info("propwash: started in scene '" + first + "'");
