@@ -66,7 +66,7 @@ BENCHMARK(BM_BaselineVirtualLoop10k);
 struct Armour : Behaviour {
     float taken = 0;
     void Hit(float amount) { taken += amount; }
-    static void Reflect(TypeBuilder<Armour>& t) { t.Message("Hit", &Armour::Hit); }
+    static void Reflect(TypeBuilder<Armour>& t) { PW_MESSAGE(t, Hit); }
 };
 struct Bystander : Behaviour {};
 

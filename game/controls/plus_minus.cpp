@@ -53,21 +53,21 @@ void Save(App& app, std::vector<PlusMinusObj>& infos) {
 }  // namespace PlusMinusStore
 
 void PlusMinusController::Reflect(TypeBuilder<PlusMinusController>& t) {
-    t.Field("isHorizontal", &PlusMinusController::isHorizontal);
-    t.Field("usesRemotePos", &PlusMinusController::usesRemotePos);
-    t.Field("remotePos", &PlusMinusController::remotePos);
-    t.Field("dist_from_remote", &PlusMinusController::dist_from_remote);
-    t.Field("obj_scale", &PlusMinusController::obj_scale);
-    t.Field("control_obj", &PlusMinusController::control_obj);
-    t.Field("id", &PlusMinusController::id);
-    t.Field("disp_text", &PlusMinusController::disp_text);
-    t.Field("actual_value", &PlusMinusController::actual_value);
-    t.Field("modifier", &PlusMinusController::modifier);
-    t.Field("max_value", &PlusMinusController::max_value);
-    t.Field("device", &PlusMinusController::device);
-    t.Field("left_anchor", &PlusMinusController::left_anchor);
-    t.Field("right_anchor", &PlusMinusController::right_anchor);
-    t.Message("ButtonPress", &PlusMinusController::ButtonPress);
+    PW_FIELD(t, isHorizontal);
+    PW_FIELD(t, usesRemotePos);
+    PW_FIELD(t, remotePos);
+    PW_FIELD(t, dist_from_remote);
+    PW_FIELD(t, obj_scale);
+    PW_FIELD(t, control_obj);
+    PW_FIELD(t, id);
+    PW_FIELD(t, disp_text);
+    PW_FIELD(t, actual_value);
+    PW_FIELD(t, modifier);
+    PW_FIELD(t, max_value);
+    PW_FIELD(t, device);
+    PW_FIELD(t, left_anchor);
+    PW_FIELD(t, right_anchor);
+    PW_MESSAGE(t, ButtonPress);
 }
 
 std::string PlusMinusController::DisplayText(float v, std::string* full) {
@@ -136,12 +136,12 @@ void PlusMinusController::ButtonPress(float val) {
 }
 
 void PlusMinusButton::Reflect(TypeBuilder<PlusMinusButton>& t) {
-    t.Field("thisController", &PlusMinusButton::thisController);
-    t.Field("isPlus", &PlusMinusButton::isPlus);
-    t.Field("update_time", &PlusMinusButton::update_time);
-    t.Message("FingerBegin", &PlusMinusButton::FingerBegin);
-    t.Message("FingerStatic", &PlusMinusButton::FingerStatic);
-    t.Message("FingerEnd", &PlusMinusButton::FingerEnd);
+    PW_FIELD(t, thisController);
+    PW_FIELD(t, isPlus);
+    PW_FIELD(t, update_time);
+    PW_MESSAGE(t, FingerBegin);
+    PW_MESSAGE(t, FingerStatic);
+    PW_MESSAGE(t, FingerEnd);
 }
 
 void PlusMinusButton::Start() { mod = isPlus ? 1.0f : -1.0f; }

@@ -17,9 +17,9 @@ public:
     int takeOffs = 0;
 
     static void Reflect(TypeBuilder<LandingStrip>& t) {
-        t.Field("strip_name", &LandingStrip::strip_name);
-        t.Message("Landed", &LandingStrip::Landed);
-        t.Message("TakeOff", &LandingStrip::TakeOff);
+        PW_FIELD(t, strip_name);
+        PW_MESSAGE(t, Landed);
+        PW_MESSAGE(t, TakeOff);
     }
     void Landed() { ++landings; }
     void TakeOff() { ++takeOffs; }
@@ -34,9 +34,9 @@ public:
     Ref<LandingStrip> runwayInfo;
 
     static void Reflect(TypeBuilder<MyFloater>& t) {
-        t.Field("floating", &MyFloater::floating);
-        t.Field("onWaterRunway", &MyFloater::onWaterRunway);
-        t.Field("runwayInfo", &MyFloater::runwayInfo);
+        PW_FIELD(t, floating);
+        PW_FIELD(t, onWaterRunway);
+        PW_FIELD(t, runwayInfo);
     }
 };
 

@@ -6,9 +6,9 @@
 namespace pw {
 
 void PlaneSmoother::Reflect(TypeBuilder<PlaneSmoother>& t) {
-    t.Field("target", &PlaneSmoother::target);
-    t.Field("damping", &PlaneSmoother::damping);
-    t.Message("LandedReload", &PlaneSmoother::LandedReload);
+    PW_FIELD(t, target);
+    PW_FIELD(t, damping);
+    PW_MESSAGE(t, LandedReload);
 }
 
 void PlaneSmoother::LateUpdate() {

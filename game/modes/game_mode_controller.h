@@ -33,7 +33,7 @@ public:
 
     std::vector<GameMode> gameModes;
 
-    static void Reflect(TypeBuilder<GameModeController>& t) { t.Field("gameModes", &GameModeController::gameModes); }
+    static void Reflect(TypeBuilder<GameModeController>& t) { PW_FIELD(t, gameModes); }
 };
 
 class FreeFlightController final : public Behaviour {

@@ -20,11 +20,11 @@ public:
     std::vector<Ref<GameObject>> objs;
 
     static void Reflect(TypeBuilder<MemoryCleaner>& t) {
-        t.Field("ignore", &MemoryCleaner::ignore);
-        t.Field("layers", &MemoryCleaner::layers);
-        t.Field("names", &MemoryCleaner::names);
-        t.Field("tags", &MemoryCleaner::tags);
-        t.Field("objs", &MemoryCleaner::objs);
+        PW_FIELD(t, ignore);
+        PW_FIELD(t, layers);
+        PW_FIELD(t, names);
+        PW_FIELD(t, tags);
+        PW_FIELD(t, objs);
     }
 
     // Meshes are cached for the App's life in this engine, so there is nothing to destroy; the
@@ -38,7 +38,7 @@ public:
 class PreAllocator final : public Behaviour {
 public:
     int wanted_mb = 1;
-    static void Reflect(TypeBuilder<PreAllocator>& t) { t.Field("wanted_mb", &PreAllocator::wanted_mb); }
+    static void Reflect(TypeBuilder<PreAllocator>& t) { PW_FIELD(t, wanted_mb); }
     void Start() override;
 };
 
@@ -47,8 +47,8 @@ public:
     std::string saveName;
     bool clearPrefs = false;
     static void Reflect(TypeBuilder<PlayerPrefsWiper>& t) {
-        t.Field("saveName", &PlayerPrefsWiper::saveName);
-        t.Field("clearPrefs", &PlayerPrefsWiper::clearPrefs);
+        PW_FIELD(t, saveName);
+        PW_FIELD(t, clearPrefs);
     }
     void Awake() override;
 };

@@ -21,15 +21,15 @@ class GoToScene final : public Behaviour {
 public:
     std::string sceneName;
     static void Reflect(TypeBuilder<GoToScene>& t) {
-        t.Field("sceneName", &GoToScene::sceneName);
-        t.Message("Go", &GoToScene::Go);
+        PW_FIELD(t, sceneName);
+        PW_MESSAGE(t, Go);
     }
     void Go();
 };
 
 class RestartScene final : public Behaviour {
 public:
-    static void Reflect(TypeBuilder<RestartScene>& t) { t.Message("Go", &RestartScene::Go); }
+    static void Reflect(TypeBuilder<RestartScene>& t) { PW_MESSAGE(t, Go); }
     void Go();
 };
 
@@ -41,9 +41,9 @@ public:
     bool locked = false;
 
     static void Reflect(TypeBuilder<SwitchGraphicMode>& t) {
-        t.Field("quality_levels", &SwitchGraphicMode::quality_levels);
-        t.Field("actual", &SwitchGraphicMode::actual);
-        t.Message("ChangeQualityLevel", &SwitchGraphicMode::ChangeQualityLevel);
+        PW_FIELD(t, quality_levels);
+        PW_FIELD(t, actual);
+        PW_MESSAGE(t, ChangeQualityLevel);
     }
     void Start() override;
     void ChangeQualityLevel();

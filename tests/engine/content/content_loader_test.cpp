@@ -20,21 +20,21 @@ struct Holder : Behaviour {
     Ref<TextAsset> note;
 
     static void Reflect(TypeBuilder<Holder>& t) {
-        t.Field("count", &Holder::count);
-        t.Field("speed", &Holder::speed);
-        t.Field("label", &Holder::label);
-        t.Field("offset", &Holder::offset);
-        t.Field("target", &Holder::target);
-        t.Field("peer", &Holder::peer);
-        t.Field("steps", &Holder::steps);
-        t.Field("note", &Holder::note);
+        PW_FIELD(t, count);
+        PW_FIELD(t, speed);
+        PW_FIELD(t, label);
+        PW_FIELD(t, offset);
+        PW_FIELD(t, target);
+        PW_FIELD(t, peer);
+        PW_FIELD(t, steps);
+        PW_FIELD(t, note);
     }
 };
 
 struct ContentFixture : ::testing::Test {
     TestApp app;
     ContentLoader loader{ContentDir()};
-    void SetUp() override { app.Types().Register<Holder>("Holder"); }
+    void SetUp() override { PW_TYPE(app.Types(), Holder); }
     int Errors() { return app.ErrorCount(); }
 };
 
@@ -134,7 +134,7 @@ TEST_F(ContentFixture, TemplatesLoadByPathAndInstancesTakeOverrides) {
     AppOptions o = TestAppOptions();
     o.contentDir = dir;
     TestApp a(o);
-    a.Types().Register<Holder>("Holder");
+    PW_TYPE(a.Types(), Holder);
     ASSERT_TRUE(a.LoadSceneNow("Field"));
     EXPECT_EQ(a.ErrorCount(), 0);
     GameObject* k1 = a.Find("Kite1/Tail");

@@ -272,7 +272,7 @@ TEST(Rule3, DisablingABehaviourKeepsItsRoutines) {
 struct Pinged : Behaviour {
     std::string id;
     void Ping() { ProbeTrace::Of(GetApp()).Add(GetGameObject().name + "." + id + ".Ping"); }
-    static void Reflect(TypeBuilder<Pinged>& t) { t.Message("Ping", &Pinged::Ping); }
+    static void Reflect(TypeBuilder<Pinged>& t) { PW_MESSAGE(t, Ping); }
 };
 struct Deaf : Behaviour {};
 
