@@ -2,6 +2,7 @@
 //   a frame of 10,000 components with Update      vs a plain virtual call loop over 10,000 objects
 //   SendMessage to an object with a handler       vs a direct call of the handler
 //   10,000 routines waiting for the next frame    vs a plain loop of std::coroutine_handle::resume
+//   copying and reading 10,000 Refs                 vs the same with raw pointers
 // and the cost of making and destroying objects in bulk (no baseline: it shows that the work per
 // object stays flat as the count grows).
 #include <benchmark/benchmark.h>
@@ -65,7 +66,7 @@ BENCHMARK(BM_BaselineVirtualLoop10k);
 struct Armour : Behaviour {
     float taken = 0;
     void Hit(float amount) { taken += amount; }
-    static void Reflect(TypeBuilder<Armour>& t) { t.Message("Hit", &Armour::Hit); }
+    static void Reflect(TypeBuilder<Armour>& t) { PW_MESSAGE(t, Hit); }
 };
 struct Bystander : Behaviour {};
 
@@ -178,6 +179,40 @@ void BM_MakeHideDestroy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_MakeHideDestroy)->Arg(1000)->Arg(10000);
+
+// ---- Ref copy and read ------------------------------------------------------------------------
+
+// Copies a list of 10,000 handles into another (as components hand Refs around) and reads each
+// target's count through the copy.
+template <class Handle>
+void CopyAndRead(benchmark::State& state, const std::vector<Handle>& from) {
+    std::vector<Handle> to(from.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < from.size(); ++i) to[i] = from[i];
+        int sum = 0;
+        for (auto& h : to)
+            if (h) sum += h->ticks;
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(from.size()));
+}
+
+void BM_RefCopyAndRead10k(benchmark::State& state) {
+    App app(QuietOptions());
+    std::vector<Ref<Spinner>> refs;
+    for (int i = 0; i < kCount; ++i) refs.emplace_back(&app.CreateObject("spinner").AddComponent<Spinner>());
+    CopyAndRead(state, refs);
+}
+BENCHMARK(BM_RefCopyAndRead10k);
+
+void BM_BaselineRawPointerCopyAndRead10k(benchmark::State& state) {
+    App app(QuietOptions());
+    std::vector<Spinner*> ptrs;
+    for (int i = 0; i < kCount; ++i) ptrs.push_back(&app.CreateObject("spinner").AddComponent<Spinner>());
+    CopyAndRead(state, ptrs);
+}
+BENCHMARK(BM_BaselineRawPointerCopyAndRead10k);
 
 }  // namespace
 }  // namespace pw

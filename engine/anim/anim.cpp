@@ -4,6 +4,6 @@
 
 namespace pw {
 
-void RegisterAnim(App& app) { app.Types().Register<Animation>("Animation"); }
+void RegisterAnim(App& app) { PW_TYPE(app.Types(), Animation); }
 
 }  // namespace pw

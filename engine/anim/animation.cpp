@@ -17,10 +17,10 @@ float AnimationState::WrappedTime() const {
 }
 
 void Animation::Reflect(TypeBuilder<Animation>& t) {
-    t.Field("clips", &Animation::clips);
-    t.Field("clip", &Animation::clip);
-    t.Field("playAutomatically", &Animation::playAutomatically);
-    t.Field("wrapMode", &Animation::wrapMode);
+    PW_FIELD(t, clips);
+    PW_FIELD(t, clip);
+    PW_FIELD(t, playAutomatically);
+    PW_FIELD(t, wrapMode);
 }
 
 WrapMode Animation::Resolve(WrapMode m) const {

@@ -18,10 +18,10 @@ struct AnimationClip {
     float frameRate = 60.0f;
 
     static void Reflect(TypeBuilder<AnimationClip>& t) {
-        t.Field("name", &AnimationClip::name);
-        t.Field("length", &AnimationClip::length);
-        t.Field("wrapMode", &AnimationClip::wrapMode);
-        t.Field("frameRate", &AnimationClip::frameRate);
+        PW_FIELD(t, name);
+        PW_FIELD(t, length);
+        PW_FIELD(t, wrapMode);
+        PW_FIELD(t, frameRate);
     }
 };
 

@@ -10,20 +10,20 @@
 namespace pw {
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("mute", &AudioSource::mute);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
-    t.Field("spatialBlend", &AudioSource::spatialBlend);
-    t.Field("minDistance", &AudioSource::minDistance);
-    t.Field("maxDistance", &AudioSource::maxDistance);
-    t.Field("rolloffMode", &AudioSource::rolloffMode);
-    t.Field("customRolloff", &AudioSource::customRolloff);
-    t.Field("priority", &AudioSource::priority);
-    t.Field("dopplerLevel", &AudioSource::dopplerLevel);
-    t.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+    PW_FIELD(t, clip);
+    PW_FIELD(t, volume);
+    PW_FIELD(t, pitch);
+    PW_FIELD(t, loop);
+    PW_FIELD(t, mute);
+    PW_FIELD(t, playOnAwake);
+    PW_FIELD(t, spatialBlend);
+    PW_FIELD(t, minDistance);
+    PW_FIELD(t, maxDistance);
+    PW_FIELD(t, rolloffMode);
+    PW_FIELD(t, customRolloff);
+    PW_FIELD(t, priority);
+    PW_FIELD(t, dopplerLevel);
+    PW_FIELD(t, ignoreListenerPause);
 }
 
 void AudioSource::OnEnable() {

@@ -48,8 +48,8 @@ void AudioSystem::OnFrameBegin() {
 
 void RegisterAudio(App& app) {
     if (app.GetSystem<AudioSystem>()) return;
-    app.Types().Register<AudioSource>("AudioSource");
-    app.Types().Register<AudioListener>("AudioListener");
+    PW_TYPE(app.Types(), AudioSource);
+    PW_TYPE(app.Types(), AudioListener);
     app.AddSystem(std::make_unique<AudioSystem>(app));
     // "SoundFx/beep" -> <resources>/SoundFx/beep.wav
     app.GetResources().AddLoader([](App& a, const std::string& path) -> Object* {

@@ -31,7 +31,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     if (!options_.logFile.empty() && !log_.OpenFile(options_.logFile))
         Log::Error("Log: cannot open the log file " + options_.logFile);
     time_.frameSeconds = options_.fps > 0 ? 1.0f / options_.fps : 1.0f / 60.0f;
-    types_.Register<Transform>("Transform");
+    PW_TYPE(types_, Transform);
     prefs_.Open(options_.prefsPath);
 }
 

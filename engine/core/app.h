@@ -93,6 +93,8 @@ public:
     };
 
     const AppOptions& Options() const { return options_; }
+    // The slots of this App's objects, which their Refs hold.
+    ObjectSlots& Slots() { return slots_; }
     Logger& GetLog() { return log_; }
     TimeState& GetTime() { return time_; }
     const TimeState& GetTime() const { return time_; }
@@ -214,6 +216,7 @@ private:
                               const Quaternion* rotation);
     GameObject& NewObject(std::string name, Transform* parent, bool isTemplate);
 
+    ObjectSlots slots_;  // first: it outlives every object and Ref the App holds
     AppOptions options_;
     Logger log_;
     TimeState time_;

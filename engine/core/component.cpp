@@ -13,7 +13,7 @@ bool Component::IsActiveAndEnabled() const {
     return !IsDestroyed() && IsEnabled() && gameObject_->ActiveInHierarchy();
 }
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (routine.Done()) return 0;

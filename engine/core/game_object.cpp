@@ -50,6 +50,7 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c, const 
     Component& ref = *c;
     // Made while another App (or none) was current: take an id from the owning App.
     if (App::Current() != app_) static_cast<Object&>(ref).id_ = app_->NextInstanceId();
+    static_cast<Object&>(ref).TakeSlotFrom(app_->Slots());
     c->gameObject_ = this;
     c->type_ = type ? type : app_->Types().Find(typeid(ref));
     c->callbacks_ = callbacks ? callbacks : (c->type_ ? c->type_->callbacks : 0u);

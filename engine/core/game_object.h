@@ -38,7 +38,7 @@ public:
     // Showing runs Awake (first time) and OnEnable of the components at once; hiding runs OnDisable
     // at once and stops the routines of the components.
     void SetActive(bool on);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsTemplate() const { return template_; }
     bool IsKeptAcrossLoads() const;
 

@@ -42,6 +42,7 @@ std::vector<Object*> Resources::LoadAll(const std::string& folder) {
 }
 
 Asset* Resources::Adopt(std::unique_ptr<Asset> asset) {
+    static_cast<Object&>(*asset).TakeSlotFrom(app_.Slots());  // made while another App, or none, was current
     owned_.push_back(std::move(asset));
     return owned_.back().get();
 }

@@ -36,7 +36,7 @@ public:
     Collider();
     ~Collider() override;
 
-    static void Reflect(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); }
+    static void Reflect(TypeBuilder<Collider>& t) { PW_FIELD(t, isTrigger); }
 
     // The body this collider is part of, or null (static). Known once the world has seen it.
     Rigidbody* AttachedRigidbody() const;

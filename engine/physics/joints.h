@@ -42,10 +42,10 @@ public:
     ~Joint() override;
 
     static void Reflect(TypeBuilder<Joint>& t) {
-        t.Field("connectedBody", &Joint::connectedBody);
-        t.Field("breakForce", &Joint::breakForce);
-        t.Field("breakTorque", &Joint::breakTorque);
-        t.Field("enableCollision", &Joint::enableCollision);
+        PW_FIELD(t, connectedBody);
+        PW_FIELD(t, breakForce);
+        PW_FIELD(t, breakTorque);
+        PW_FIELD(t, enableCollision);
     }
 
     void OnEnable() override;
@@ -103,13 +103,13 @@ public:
 
     static void Reflect(TypeBuilder<CharacterJoint>& t) {
         t.Base<Joint>();
-        t.Field("anchor", &CharacterJoint::anchor);
-        t.Field("axis", &CharacterJoint::axis);
-        t.Field("swingAxis", &CharacterJoint::swingAxis);
-        t.Field("lowTwistLimit", &CharacterJoint::lowTwistLimit);
-        t.Field("highTwistLimit", &CharacterJoint::highTwistLimit);
-        t.Field("swing1Limit", &CharacterJoint::swing1Limit);
-        t.Field("swing2Limit", &CharacterJoint::swing2Limit);
+        PW_FIELD(t, anchor);
+        PW_FIELD(t, axis);
+        PW_FIELD(t, swingAxis);
+        PW_FIELD(t, lowTwistLimit);
+        PW_FIELD(t, highTwistLimit);
+        PW_FIELD(t, swing1Limit);
+        PW_FIELD(t, swing2Limit);
     }
 
 protected:

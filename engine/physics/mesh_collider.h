@@ -26,9 +26,9 @@ public:
 
     static void Reflect(TypeBuilder<MeshCollider>& t) {
         t.Base<Collider>();
-        t.Field("vertices", &MeshCollider::vertices);
-        t.Field("triangles", &MeshCollider::triangles);
-        t.Field("convex", &MeshCollider::convex);
+        PW_FIELD(t, vertices);
+        PW_FIELD(t, triangles);
+        PW_FIELD(t, convex);
     }
 
     void SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles);

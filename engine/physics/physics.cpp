@@ -9,14 +9,14 @@ namespace pw {
 void RegisterPhysics(App& app) {
     if (app.GetSystem<PhysicsWorld>()) return;
     TypeRegistry& types = app.Types();
-    types.Register<Rigidbody>("Rigidbody");
-    types.Register<BoxCollider>("BoxCollider");
-    types.Register<SphereCollider>("SphereCollider");
-    types.Register<CapsuleCollider>("CapsuleCollider");
-    types.Register<MeshCollider>("MeshCollider");
-    types.Register<WheelCollider>("WheelCollider");
-    types.Register<FixedJoint>("FixedJoint");
-    types.Register<CharacterJoint>("CharacterJoint");
+    PW_TYPE(types, Rigidbody);
+    PW_TYPE(types, BoxCollider);
+    PW_TYPE(types, SphereCollider);
+    PW_TYPE(types, CapsuleCollider);
+    PW_TYPE(types, MeshCollider);
+    PW_TYPE(types, WheelCollider);
+    PW_TYPE(types, FixedJoint);
+    PW_TYPE(types, CharacterJoint);
     app.AddSystem(std::make_unique<PhysicsWorld>(app));
 }
 

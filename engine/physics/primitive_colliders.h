@@ -14,8 +14,8 @@ public:
 
     static void Reflect(TypeBuilder<BoxCollider>& t) {
         t.Base<Collider>();
-        t.Field("center", &BoxCollider::center);
-        t.Field("size", &BoxCollider::size);
+        PW_FIELD(t, center);
+        PW_FIELD(t, size);
     }
 
     // Makes the box cover `local` (bounds in the object's local space).
@@ -39,8 +39,8 @@ public:
 
     static void Reflect(TypeBuilder<SphereCollider>& t) {
         t.Base<Collider>();
-        t.Field("center", &SphereCollider::center);
-        t.Field("radius", &SphereCollider::radius);
+        PW_FIELD(t, center);
+        PW_FIELD(t, radius);
     }
 
 protected:
@@ -60,10 +60,10 @@ public:
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
         t.Base<Collider>();
-        t.Field("center", &CapsuleCollider::center);
-        t.Field("radius", &CapsuleCollider::radius);
-        t.Field("height", &CapsuleCollider::height);
-        t.Field("direction", &CapsuleCollider::direction);
+        PW_FIELD(t, center);
+        PW_FIELD(t, radius);
+        PW_FIELD(t, height);
+        PW_FIELD(t, direction);
     }
 
 protected:

@@ -19,21 +19,21 @@ Rigidbody::~Rigidbody() = default;   // never in a Bullet world here: OnDisable 
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
     t.OnePerObject();
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("drag", &Rigidbody::drag);
-    t.Field("angularDrag", &Rigidbody::angularDrag);
-    t.Field("useGravity", &Rigidbody::useGravity);
-    t.Field("isKinematic", &Rigidbody::isKinematic);
-    t.Field("interpolation", &Rigidbody::interpolation);
-    t.Field("freezePositionX", &Rigidbody::freezePositionX);
-    t.Field("freezePositionY", &Rigidbody::freezePositionY);
-    t.Field("freezePositionZ", &Rigidbody::freezePositionZ);
-    t.Field("freezeRotationX", &Rigidbody::freezeRotationX);
-    t.Field("freezeRotationY", &Rigidbody::freezeRotationY);
-    t.Field("freezeRotationZ", &Rigidbody::freezeRotationZ);
-    t.Field("freezeRotation", &Rigidbody::freezeRotation);
-    t.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
-    t.Field("sleepThreshold", &Rigidbody::sleepThreshold);
+    PW_FIELD(t, mass);
+    PW_FIELD(t, drag);
+    PW_FIELD(t, angularDrag);
+    PW_FIELD(t, useGravity);
+    PW_FIELD(t, isKinematic);
+    PW_FIELD(t, interpolation);
+    PW_FIELD(t, freezePositionX);
+    PW_FIELD(t, freezePositionY);
+    PW_FIELD(t, freezePositionZ);
+    PW_FIELD(t, freezeRotationX);
+    PW_FIELD(t, freezeRotationY);
+    PW_FIELD(t, freezeRotationZ);
+    PW_FIELD(t, freezeRotation);
+    PW_FIELD(t, maxAngularVelocity);
+    PW_FIELD(t, sleepThreshold);
 }
 
 void Rigidbody::OnEnable() {

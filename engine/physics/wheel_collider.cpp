@@ -9,17 +9,17 @@ namespace pw {
 
 void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
     t.Base<Collider>();
-    t.Field("center", &WheelCollider::center);
-    t.Field("radius", &WheelCollider::radius);
-    t.Field("mass", &WheelCollider::mass);
-    t.Field("wheelDampingRate", &WheelCollider::wheelDampingRate);
-    t.Field("suspensionDistance", &WheelCollider::suspensionDistance);
-    t.Field("suspensionSpring", &WheelCollider::suspensionSpring);
-    t.Field("forwardFriction", &WheelCollider::forwardFriction);
-    t.Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
-    t.Field("motorTorque", &WheelCollider::motorTorque);
-    t.Field("brakeTorque", &WheelCollider::brakeTorque);
-    t.Field("steerAngle", &WheelCollider::steerAngle);
+    PW_FIELD(t, center);
+    PW_FIELD(t, radius);
+    PW_FIELD(t, mass);
+    PW_FIELD(t, wheelDampingRate);
+    PW_FIELD(t, suspensionDistance);
+    PW_FIELD(t, suspensionSpring);
+    PW_FIELD(t, forwardFriction);
+    PW_FIELD(t, sidewaysFriction);
+    PW_FIELD(t, motorTorque);
+    PW_FIELD(t, brakeTorque);
+    PW_FIELD(t, steerAngle);
 }
 
 std::unique_ptr<btCollisionShape> WheelCollider::BuildShape(const Vector3&, bool) { return nullptr; }

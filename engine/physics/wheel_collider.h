@@ -32,9 +32,9 @@ struct JointSpring {
     float targetPosition = 0.5f;    // rest point along the travel: 0 fully extended, 1 fully compressed
 
     static void Reflect(TypeBuilder<JointSpring>& t) {
-        t.Field("spring", &JointSpring::spring);
-        t.Field("damper", &JointSpring::damper);
-        t.Field("targetPosition", &JointSpring::targetPosition);
+        PW_FIELD(t, spring);
+        PW_FIELD(t, damper);
+        PW_FIELD(t, targetPosition);
     }
 };
 
@@ -46,11 +46,11 @@ struct WheelFrictionCurve {
     float stiffness = 1.0f;         // multiplies the value
 
     static void Reflect(TypeBuilder<WheelFrictionCurve>& t) {
-        t.Field("extremumSlip", &WheelFrictionCurve::extremumSlip);
-        t.Field("extremumValue", &WheelFrictionCurve::extremumValue);
-        t.Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip);
-        t.Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue);
-        t.Field("stiffness", &WheelFrictionCurve::stiffness);
+        PW_FIELD(t, extremumSlip);
+        PW_FIELD(t, extremumValue);
+        PW_FIELD(t, asymptoteSlip);
+        PW_FIELD(t, asymptoteValue);
+        PW_FIELD(t, stiffness);
     }
 
     // The friction coefficient for a slip speed (m/s), stiffness included.

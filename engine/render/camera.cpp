@@ -7,18 +7,18 @@
 namespace pw {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("cullingMask", &Camera::cullingMask);
-    t.Field("orthographic", &Camera::orthographic);
-    t.Field("orthographicSize", &Camera::orthographicSize);
-    t.Field("depth", &Camera::depth);
-    t.Field("rect", &Camera::rect);
-    t.Field("clearFlags", &Camera::clearFlags);
-    t.Field("backgroundColor", &Camera::backgroundColor);
-    t.Field("layerCullDistances", &Camera::layerCullDistances);
-    t.Field("targetDisplay", &Camera::targetDisplay);
+    PW_FIELD(t, fieldOfView);
+    PW_FIELD(t, nearClipPlane);
+    PW_FIELD(t, farClipPlane);
+    PW_FIELD(t, cullingMask);
+    PW_FIELD(t, orthographic);
+    PW_FIELD(t, orthographicSize);
+    PW_FIELD(t, depth);
+    PW_FIELD(t, rect);
+    PW_FIELD(t, clearFlags);
+    PW_FIELD(t, backgroundColor);
+    PW_FIELD(t, layerCullDistances);
+    PW_FIELD(t, targetDisplay);
 }
 
 Camera* Camera::Main(App& app) {

@@ -22,14 +22,14 @@ public:
     LayerMask cullingMask = LayerMask::All();
 
     static void Reflect(TypeBuilder<Light>& t) {
-        t.Field("type", &Light::type);
-        t.Field("color", &Light::color);
-        t.Field("intensity", &Light::intensity);
-        t.Field("range", &Light::range);
-        t.Field("spotAngle", &Light::spotAngle);
-        t.Field("shadows", &Light::shadows);
-        t.Field("shadowStrength", &Light::shadowStrength);
-        t.Field("cullingMask", &Light::cullingMask);
+        PW_FIELD(t, type);
+        PW_FIELD(t, color);
+        PW_FIELD(t, intensity);
+        PW_FIELD(t, range);
+        PW_FIELD(t, spotAngle);
+        PW_FIELD(t, shadows);
+        PW_FIELD(t, shadowStrength);
+        PW_FIELD(t, cullingMask);
     }
 
     void Awake() override;  // joins the RenderSystem's list (render_system.cpp)

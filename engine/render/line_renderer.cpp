@@ -4,13 +4,13 @@ namespace pw {
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
     t.Base<Renderer>();
-    t.Field("positions", &LineRenderer::positions);
-    t.Field("startWidth", &LineRenderer::startWidth);
-    t.Field("endWidth", &LineRenderer::endWidth);
-    t.Field("startColor", &LineRenderer::startColor);
-    t.Field("endColor", &LineRenderer::endColor);
-    t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-    t.Field("loop", &LineRenderer::loop);
+    PW_FIELD(t, positions);
+    PW_FIELD(t, startWidth);
+    PW_FIELD(t, endWidth);
+    PW_FIELD(t, startColor);
+    PW_FIELD(t, endColor);
+    PW_FIELD(t, useWorldSpace);
+    PW_FIELD(t, loop);
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -6,8 +6,8 @@
 namespace pw {
 
 void MeshFilter::Reflect(TypeBuilder<MeshFilter>& t) {
-    t.Field("mesh", &MeshFilter::mesh);
-    t.Field("primitive", &MeshFilter::primitive);
+    PW_FIELD(t, mesh);
+    PW_FIELD(t, primitive);
 }
 
 Mesh* MeshFilter::SharedMesh() {
@@ -68,8 +68,8 @@ bool MeshRenderer::ComputeWorldBounds(Bounds& out) const {
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
     t.Base<Renderer>();
-    t.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
-    t.Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+    PW_FIELD(t, sharedMesh);
+    PW_FIELD(t, updateWhenOffscreen);
 }
 
 bool SkinnedMeshRenderer::ComputeWorldBounds(Bounds& out) const { return MeshWorldBounds(sharedMesh.Get(), out); }

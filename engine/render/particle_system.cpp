@@ -63,19 +63,19 @@ Json MinMaxCurveOps::ToJson(const void* v) const {
 }
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
-    t.Field("duration", &ParticleSystem::duration);
-    t.Field("loop", &ParticleSystem::loop);
-    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.Field("startLifetime", &ParticleSystem::startLifetime);
-    t.Field("startSpeed", &ParticleSystem::startSpeed);
-    t.Field("startSize", &ParticleSystem::startSize);
-    t.Field("startColor", &ParticleSystem::startColor);
-    t.Field("maxParticles", &ParticleSystem::maxParticles);
-    t.Field("simulationSpace", &ParticleSystem::simulationSpace);
-    t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
-    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
-    t.Field("bursts", &ParticleSystem::bursts);
-    t.Field("velocityOverLifetime", &ParticleSystem::velocityOverLifetime);
+    PW_FIELD(t, duration);
+    PW_FIELD(t, loop);
+    PW_FIELD(t, playOnAwake);
+    PW_FIELD(t, startLifetime);
+    PW_FIELD(t, startSpeed);
+    PW_FIELD(t, startSize);
+    PW_FIELD(t, startColor);
+    PW_FIELD(t, maxParticles);
+    PW_FIELD(t, simulationSpace);
+    PW_FIELD(t, emissionEnabled);
+    PW_FIELD(t, rateOverTime);
+    PW_FIELD(t, bursts);
+    PW_FIELD(t, velocityOverLifetime);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {

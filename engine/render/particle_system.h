@@ -65,10 +65,10 @@ struct ParticleBurst {
     float repeatInterval = 0.01f;
 
     static void Reflect(TypeBuilder<ParticleBurst>& t) {
-        t.Field("time", &ParticleBurst::time);
-        t.Field("count", &ParticleBurst::count);
-        t.Field("cycleCount", &ParticleBurst::cycleCount);
-        t.Field("repeatInterval", &ParticleBurst::repeatInterval);
+        PW_FIELD(t, time);
+        PW_FIELD(t, count);
+        PW_FIELD(t, cycleCount);
+        PW_FIELD(t, repeatInterval);
     }
 };
 
@@ -80,10 +80,10 @@ struct VelocityOverLifetime {
     float z = 0;
 
     static void Reflect(TypeBuilder<VelocityOverLifetime>& t) {
-        t.Field("enabled", &VelocityOverLifetime::enabled);
-        t.Field("x", &VelocityOverLifetime::x);
-        t.Field("y", &VelocityOverLifetime::y);
-        t.Field("z", &VelocityOverLifetime::z);
+        PW_FIELD(t, enabled);
+        PW_FIELD(t, x);
+        PW_FIELD(t, y);
+        PW_FIELD(t, z);
     }
 };
 

@@ -21,14 +21,14 @@ public:
     LayerMask ignoreLayers = LayerMask::None();
 
     static void Reflect(TypeBuilder<Projector>& t) {
-        t.Field("material", &Projector::material);
-        t.Field("fieldOfView", &Projector::fieldOfView);
-        t.Field("aspectRatio", &Projector::aspectRatio);
-        t.Field("orthographic", &Projector::orthographic);
-        t.Field("orthographicSize", &Projector::orthographicSize);
-        t.Field("nearClipPlane", &Projector::nearClipPlane);
-        t.Field("farClipPlane", &Projector::farClipPlane);
-        t.Field("ignoreLayers", &Projector::ignoreLayers);
+        PW_FIELD(t, material);
+        PW_FIELD(t, fieldOfView);
+        PW_FIELD(t, aspectRatio);
+        PW_FIELD(t, orthographic);
+        PW_FIELD(t, orthographicSize);
+        PW_FIELD(t, nearClipPlane);
+        PW_FIELD(t, farClipPlane);
+        PW_FIELD(t, ignoreLayers);
     }
 
     // The projection of the view volume (as Camera::ProjectionMatrix).

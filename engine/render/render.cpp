@@ -65,17 +65,17 @@ void RegisterRender(App& app) {
     if (app.GetSystem<RenderSystem>()) return;
     app.AddSystem(std::make_unique<RenderSystem>(app));
     TypeRegistry& types = app.Types();
-    types.Register<Camera>("Camera");
-    types.Register<MeshFilter>("MeshFilter");
-    types.Register<MeshRenderer>("MeshRenderer");
-    types.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    types.Register<LineRenderer>("LineRenderer");
-    types.Register<TrailRenderer>("TrailRenderer");
-    types.Register<Projector>("Projector");
-    types.Register<Light>("Light");
-    types.Register<TextMesh>("TextMesh");
-    types.Register<UIText>("UIText");
-    types.Register<ParticleSystem>("ParticleSystem");
+    PW_TYPE(types, Camera);
+    PW_TYPE(types, MeshFilter);
+    PW_TYPE(types, MeshRenderer);
+    PW_TYPE(types, SkinnedMeshRenderer);
+    PW_TYPE(types, LineRenderer);
+    PW_TYPE(types, TrailRenderer);
+    PW_TYPE(types, Projector);
+    PW_TYPE(types, Light);
+    PW_TYPE(types, TextMesh);
+    PW_TYPE(types, UIText);
+    PW_TYPE(types, ParticleSystem);
     app.GetResources().AddLoader(&LoadTexture);
     app.GetResources().AddLoader(&LoadMaterial);
 }

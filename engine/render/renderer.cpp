@@ -5,10 +5,10 @@
 namespace pw {
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
-    t.Field("materials", &Renderer::materials);
-    t.Field("castShadows", &Renderer::castShadows);
-    t.Field("receiveShadows", &Renderer::receiveShadows);
-    t.Field("sortingOrder", &Renderer::sortingOrder);
+    PW_FIELD(t, materials);
+    PW_FIELD(t, castShadows);
+    PW_FIELD(t, receiveShadows);
+    PW_FIELD(t, sortingOrder);
 }
 
 Material* Renderer::SharedMaterial() const { return materials.empty() ? nullptr : materials.front().Get(); }

@@ -23,15 +23,15 @@ Bounds AnchoredBounds(TextAnchor anchor, float width, float height) {
 }
 
 void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
-    t.Field("text", &TextMesh::text);
-    t.Field("color", &TextMesh::color);
-    t.Field("fontSize", &TextMesh::fontSize);
-    t.Field("characterSize", &TextMesh::characterSize);
-    t.Field("anchor", &TextMesh::anchor);
-    t.Field("alignment", &TextMesh::alignment);
-    t.Field("lineSpacing", &TextMesh::lineSpacing);
-    t.Field("tabSize", &TextMesh::tabSize);
-    t.Field("richText", &TextMesh::richText);
+    PW_FIELD(t, text);
+    PW_FIELD(t, color);
+    PW_FIELD(t, fontSize);
+    PW_FIELD(t, characterSize);
+    PW_FIELD(t, anchor);
+    PW_FIELD(t, alignment);
+    PW_FIELD(t, lineSpacing);
+    PW_FIELD(t, tabSize);
+    PW_FIELD(t, richText);
 }
 
 float TextMesh::EmSize() const {
@@ -71,12 +71,12 @@ Bounds TextMesh::LocalBounds() const {
 }
 
 void UIText::Reflect(TypeBuilder<UIText>& t) {
-    t.Field("text", &UIText::text);
-    t.Field("color", &UIText::color);
-    t.Field("fontSize", &UIText::fontSize);
-    t.Field("alignment", &UIText::alignment);
-    t.Field("richText", &UIText::richText);
-    t.Field("lineSpacing", &UIText::lineSpacing);
+    PW_FIELD(t, text);
+    PW_FIELD(t, color);
+    PW_FIELD(t, fontSize);
+    PW_FIELD(t, alignment);
+    PW_FIELD(t, richText);
+    PW_FIELD(t, lineSpacing);
 }
 
 TextExtent UIText::Measure() const {

@@ -4,14 +4,14 @@ namespace pw {
 
 void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
     t.Base<Renderer>();
-    t.Field("time", &TrailRenderer::time);
-    t.Field("startWidth", &TrailRenderer::startWidth);
-    t.Field("endWidth", &TrailRenderer::endWidth);
-    t.Field("startColor", &TrailRenderer::startColor);
-    t.Field("endColor", &TrailRenderer::endColor);
-    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-    t.Field("emitting", &TrailRenderer::emitting);
-    t.Field("autodestruct", &TrailRenderer::autodestruct);
+    PW_FIELD(t, time);
+    PW_FIELD(t, startWidth);
+    PW_FIELD(t, endWidth);
+    PW_FIELD(t, startColor);
+    PW_FIELD(t, endColor);
+    PW_FIELD(t, minVertexDistance);
+    PW_FIELD(t, emitting);
+    PW_FIELD(t, autodestruct);
 }
 
 void TrailRenderer::LateUpdate() {

@@ -25,7 +25,6 @@
 namespace pw {
 
 class Component;
-struct ObjectControl;
 
 enum class WaitKind : uint8_t { None, Scaled, Real, NextFrame, NextFixedStep, EndOfFrame, Until, While, Child };
 

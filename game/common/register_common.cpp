@@ -7,7 +7,7 @@ namespace pw {
 
 void RegisterCommon(App& app) {
     RegisterModule(app, "common", [](TypeRegistry& t) {
-        t.Register<TextHandler>("TextHandler");
+        PW_TYPE(t, TextHandler);
     });
 }
 

@@ -7,15 +7,15 @@
 namespace pw {
 
 void AccelerometerController::Reflect(TypeBuilder<AccelerometerController>& t) {
-    t.Field("accelerometerSpeed", &AccelerometerController::accelerometerSpeed);
-    t.Field("accelCalib", &AccelerometerController::accelCalib);
-    t.Field("useAccelerometer", &AccelerometerController::useAccelerometer);
-    t.Field("calibrationModifier", &AccelerometerController::calibrationModifier);
-    t.Field("debugGui", &AccelerometerController::debugGui);
-    t.Field("debug", &AccelerometerController::debug);
-    t.Field("low_sens_area", &AccelerometerController::low_sens_area);
-    t.Field("acc_use_area", &AccelerometerController::acc_use_area);
-    t.Message("Calibrate", &AccelerometerController::Calibrate);
+    PW_FIELD(t, accelerometerSpeed);
+    PW_FIELD(t, accelCalib);
+    PW_FIELD(t, useAccelerometer);
+    PW_FIELD(t, calibrationModifier);
+    PW_FIELD(t, debugGui);
+    PW_FIELD(t, debug);
+    PW_FIELD(t, low_sens_area);
+    PW_FIELD(t, acc_use_area);
+    PW_MESSAGE(t, Calibrate);
 }
 
 void AccelerometerController::LoadSettings() {

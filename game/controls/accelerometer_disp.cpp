@@ -7,11 +7,11 @@
 namespace pw {
 
 void AccelerometerDisp::Reflect(TypeBuilder<AccelerometerDisp>& t) {
-    t.Field("display", &AccelerometerDisp::display);
-    t.Field("square_side", &AccelerometerDisp::square_side);
-    t.Field("center_pos", &AccelerometerDisp::center_pos);
-    t.Field("accelControl", &AccelerometerDisp::accelControl);
-    t.Field("stop", &AccelerometerDisp::stop);
+    PW_FIELD(t, display);
+    PW_FIELD(t, square_side);
+    PW_FIELD(t, center_pos);
+    PW_FIELD(t, accelControl);
+    PW_FIELD(t, stop);
 }
 
 void AccelerometerDisp::OnEnable() {

@@ -14,31 +14,31 @@
 namespace pw {
 
 void AnalogStick::Reflect(TypeBuilder<AnalogStick>& t) {
-    t.Field("plusMinusInfos", &AnalogStick::plusMinusInfos);
-    t.Field("touchArea", &AnalogStick::touchArea);
-    t.Field("touch_area_offset", &AnalogStick::touch_area_offset);
-    t.Field("inputController", &AnalogStick::inputController);
-    t.Field("doubleTapFire", &AnalogStick::doubleTapFire);
-    t.Field("continuous_doubleTap", &AnalogStick::continuous_doubleTap);
-    t.Field("doubleTap_gap", &AnalogStick::doubleTap_gap);
-    t.Field("doubleTapInput", &AnalogStick::doubleTapInput);
-    t.Field("tapLock", &AnalogStick::tapLock);
-    t.Field("x_active", &AnalogStick::x_active);
-    t.Field("y_active", &AnalogStick::y_active);
-    t.Field("isMiddle", &AnalogStick::isMiddle);
-    t.Field("y_reset", &AnalogStick::y_reset);
-    t.Field("is_left", &AnalogStick::is_left);
-    t.Field("x_sens", &AnalogStick::x_sens);
-    t.Field("y_sens", &AnalogStick::y_sens);
-    t.Field("low_sens_area", &AnalogStick::low_sens_area);
-    t.Field("lerp_speed", &AnalogStick::lerp_speed);
-    t.Field("x_stick", &AnalogStick::x_stick);
-    t.Field("y_stick", &AnalogStick::y_stick);
-    t.Field("hold", &AnalogStick::hold);
-    t.Field("debug", &AnalogStick::debug);
-    t.Message("SetBounds", &AnalogStick::SetBounds);
-    t.Message("PlusMinusUpdate", &AnalogStick::PlusMinusUpdate);
-    t.Message("ResetAllInput", &AnalogStick::ResetAllInput);
+    PW_FIELD(t, plusMinusInfos);
+    PW_FIELD(t, touchArea);
+    PW_FIELD(t, touch_area_offset);
+    PW_FIELD(t, inputController);
+    PW_FIELD(t, doubleTapFire);
+    PW_FIELD(t, continuous_doubleTap);
+    PW_FIELD(t, doubleTap_gap);
+    PW_FIELD(t, doubleTapInput);
+    PW_FIELD(t, tapLock);
+    PW_FIELD(t, x_active);
+    PW_FIELD(t, y_active);
+    PW_FIELD(t, isMiddle);
+    PW_FIELD(t, y_reset);
+    PW_FIELD(t, is_left);
+    PW_FIELD(t, x_sens);
+    PW_FIELD(t, y_sens);
+    PW_FIELD(t, low_sens_area);
+    PW_FIELD(t, lerp_speed);
+    PW_FIELD(t, x_stick);
+    PW_FIELD(t, y_stick);
+    PW_FIELD(t, hold);
+    PW_FIELD(t, debug);
+    PW_MESSAGE(t, SetBounds);
+    PW_MESSAGE(t, PlusMinusUpdate);
+    PW_MESSAGE(t, ResetAllInput);
 }
 
 void AnalogStick::Awake() {}

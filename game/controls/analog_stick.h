@@ -26,9 +26,9 @@ struct SingleStick {
     float max_rot = 30;
     float min_rot = -30;
     static void Reflect(TypeBuilder<SingleStick>& t) {
-        t.Field("stick", &SingleStick::stick);
-        t.Field("max_rot", &SingleStick::max_rot);
-        t.Field("min_rot", &SingleStick::min_rot);
+        PW_FIELD(t, stick);
+        PW_FIELD(t, max_rot);
+        PW_FIELD(t, min_rot);
     }
 };
 

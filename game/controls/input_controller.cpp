@@ -11,33 +11,33 @@
 namespace pw {
 
 void InputController::Reflect(TypeBuilder<InputController>& t) {
-    t.Field("analogStick_left", &InputController::analogStick_left);
-    t.Field("analogStick_left_obj", &InputController::analogStick_left_obj);
-    t.Field("analogStick_right", &InputController::analogStick_right);
-    t.Field("analogStick_right_obj", &InputController::analogStick_right_obj);
-    t.Field("accel", &InputController::accel);
-    t.Field("platform_controls", &InputController::platform_controls);
-    t.Field("proMode", &InputController::proMode);
-    t.Field("v_type", &InputController::v_type);
-    t.Field("planeController", &InputController::planeController);
-    t.Field("control_mode", &InputController::control_mode);
-    t.Field("remote_mode", &InputController::remote_mode);
-    t.Field("pro_inverted_button", &InputController::pro_inverted_button);
-    t.Field("device_touch_area", &InputController::device_touch_area);
-    t.Field("device_touch_area_offsets", &InputController::device_touch_area_offsets);
-    t.Field("stick_positions", &InputController::stick_positions);
-    t.Field("rudder_active", &InputController::rudder_active);
-    t.Field("aileron_active", &InputController::aileron_active);
-    t.Message("SetupControl", &InputController::SetupControl);
-    t.Message("PlatformDetect", &InputController::PlatformDetect);
-    t.Message("NoControl", &InputController::NoControl);
-    t.Message("JoysticksControl", &InputController::JoysticksControl);
-    t.Message("VRControl", &InputController::VRControl);
-    t.Message("ControlVehicle", &InputController::ControlVehicle);
-    t.Message("HideSticks", &InputController::HideSticks);
-    t.Message("ShowSticks", &InputController::ShowSticks);
-    t.Message("RightStickOff", &InputController::RightStickOff);
-    t.Message("RightStickOn", &InputController::RightStickOn);
+    PW_FIELD(t, analogStick_left);
+    PW_FIELD(t, analogStick_left_obj);
+    PW_FIELD(t, analogStick_right);
+    PW_FIELD(t, analogStick_right_obj);
+    PW_FIELD(t, accel);
+    PW_FIELD(t, platform_controls);
+    PW_FIELD(t, proMode);
+    PW_FIELD(t, v_type);
+    PW_FIELD(t, planeController);
+    PW_FIELD(t, control_mode);
+    PW_FIELD(t, remote_mode);
+    PW_FIELD(t, pro_inverted_button);
+    PW_FIELD(t, device_touch_area);
+    PW_FIELD(t, device_touch_area_offsets);
+    PW_FIELD(t, stick_positions);
+    PW_FIELD(t, rudder_active);
+    PW_FIELD(t, aileron_active);
+    PW_MESSAGE(t, SetupControl);
+    PW_MESSAGE(t, PlatformDetect);
+    PW_MESSAGE(t, NoControl);
+    PW_MESSAGE(t, JoysticksControl);
+    PW_MESSAGE(t, VRControl);
+    PW_MESSAGE(t, ControlVehicle);
+    PW_MESSAGE(t, HideSticks);
+    PW_MESSAGE(t, ShowSticks);
+    PW_MESSAGE(t, RightStickOff);
+    PW_MESSAGE(t, RightStickOn);
 }
 
 InputController* InputController::Instance() { return InstanceOf<InputController>(); }

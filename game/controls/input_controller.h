@@ -37,8 +37,8 @@ public:
         Vector3 stick_scale{1, 1, 1};
         Vector3 stick_pos;
         static void Reflect(TypeBuilder<StickPos>& t) {
-            t.Field("stick_scale", &StickPos::stick_scale);
-            t.Field("stick_pos", &StickPos::stick_pos);
+            PW_FIELD(t, stick_scale);
+            PW_FIELD(t, stick_pos);
         }
     };
     struct PlatformControls {
@@ -46,9 +46,9 @@ public:
         int control_mode = 0;
         bool ignore_setup = false;
         static void Reflect(TypeBuilder<PlatformControls>& t) {
-            t.Field("platform_name", &PlatformControls::platform_name);
-            t.Field("control_mode", &PlatformControls::control_mode);
-            t.Field("ignore_setup", &PlatformControls::ignore_setup);
+            PW_FIELD(t, platform_name);
+            PW_FIELD(t, control_mode);
+            PW_FIELD(t, ignore_setup);
         }
     };
 

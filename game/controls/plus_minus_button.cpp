@@ -9,15 +9,15 @@
 namespace pw {
 
 void PlusMinusButton::Reflect(TypeBuilder<PlusMinusButton>& t) {
-    t.Field("thisController", &PlusMinusButton::thisController);
-    t.Field("isPlus", &PlusMinusButton::isPlus);
-    t.Field("this_mesh", &PlusMinusButton::this_mesh);
-    t.Field("reg_mesh", &PlusMinusButton::reg_mesh);
-    t.Field("press_mesh", &PlusMinusButton::press_mesh);
-    t.Field("update_time", &PlusMinusButton::update_time);
-    t.Message("FingerBegin", &PlusMinusButton::FingerBegin);
-    t.Message("FingerStatic", &PlusMinusButton::FingerStatic);
-    t.Message("FingerEnd", &PlusMinusButton::FingerEnd);
+    PW_FIELD(t, thisController);
+    PW_FIELD(t, isPlus);
+    PW_FIELD(t, this_mesh);
+    PW_FIELD(t, reg_mesh);
+    PW_FIELD(t, press_mesh);
+    PW_FIELD(t, update_time);
+    PW_MESSAGE(t, FingerBegin);
+    PW_MESSAGE(t, FingerStatic);
+    PW_MESSAGE(t, FingerEnd);
 }
 
 void PlusMinusButton::Start() { mod = isPlus ? 1.0f : -1.0f; }

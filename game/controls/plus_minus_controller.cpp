@@ -13,20 +13,20 @@
 namespace pw {
 
 void PlusMinusController::Reflect(TypeBuilder<PlusMinusController>& t) {
-    t.Field("isHorizontal", &PlusMinusController::isHorizontal);
-    t.Field("usesRemotePos", &PlusMinusController::usesRemotePos);
-    t.Field("remotePos", &PlusMinusController::remotePos);
-    t.Field("dist_from_remote", &PlusMinusController::dist_from_remote);
-    t.Field("obj_scale", &PlusMinusController::obj_scale);
-    t.Field("control_obj", &PlusMinusController::control_obj);
-    t.Field("id", &PlusMinusController::id);
-    t.Field("disp_text", &PlusMinusController::disp_text);
-    t.Field("actual_value", &PlusMinusController::actual_value);
-    t.Field("modifier", &PlusMinusController::modifier);
-    t.Field("max_value", &PlusMinusController::max_value);
-    t.Field("left_anchor", &PlusMinusController::left_anchor);
-    t.Field("right_anchor", &PlusMinusController::right_anchor);
-    t.Message("ButtonPress", &PlusMinusController::ButtonPress);
+    PW_FIELD(t, isHorizontal);
+    PW_FIELD(t, usesRemotePos);
+    PW_FIELD(t, remotePos);
+    PW_FIELD(t, dist_from_remote);
+    PW_FIELD(t, obj_scale);
+    PW_FIELD(t, control_obj);
+    PW_FIELD(t, id);
+    PW_FIELD(t, disp_text);
+    PW_FIELD(t, actual_value);
+    PW_FIELD(t, modifier);
+    PW_FIELD(t, max_value);
+    PW_FIELD(t, left_anchor);
+    PW_FIELD(t, right_anchor);
+    PW_MESSAGE(t, ButtonPress);
 }
 
 std::string PlusMinusController::DisplayText(float v, std::string* full) {

@@ -22,12 +22,12 @@ struct PlusMinusObj {
     bool hasBeenSaved = false;
 
     static void Reflect(TypeBuilder<PlusMinusObj>& t) {
-        t.Field("name", &PlusMinusObj::name);
-        t.Field("save_name", &PlusMinusObj::save_name);
-        t.Field("id", &PlusMinusObj::id);
-        t.Field("mod", &PlusMinusObj::mod);
-        t.Field("actual_value", &PlusMinusObj::actual_value);
-        t.Field("hasBeenSaved", &PlusMinusObj::hasBeenSaved);
+        PW_FIELD(t, name);
+        PW_FIELD(t, save_name);
+        PW_FIELD(t, id);
+        PW_FIELD(t, mod);
+        PW_FIELD(t, actual_value);
+        PW_FIELD(t, hasBeenSaved);
     }
 };
 

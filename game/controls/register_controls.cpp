@@ -7,12 +7,12 @@ namespace pw {
 void RegisterControls(App& app) {
     RegisterModule(app, "controls", [&](TypeRegistry& t) {
         app.AddSystem(std::make_unique<ControlsSystem>());
-        t.Register<InputController>("InputController");
-        t.Register<AnalogStick>("AnalogStick");
-        t.Register<AccelerometerController>("AccelerometerController");
-        t.Register<AccelerometerDisp>("AccelerometerDisp");
-        t.Register<PlusMinusController>("PlusMinusController");
-        t.Register<PlusMinusButton>("PlusMinusButton");
+        PW_TYPE(t, InputController);
+        PW_TYPE(t, AnalogStick);
+        PW_TYPE(t, AccelerometerController);
+        PW_TYPE(t, AccelerometerDisp);
+        PW_TYPE(t, PlusMinusController);
+        PW_TYPE(t, PlusMinusButton);
     });
 }
 

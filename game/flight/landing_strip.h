@@ -17,9 +17,9 @@ public:
     int takeOffs = 0;
 
     static void Reflect(TypeBuilder<LandingStrip>& t) {
-        t.Field("strip_name", &LandingStrip::strip_name);
-        t.Message("Landed", &LandingStrip::Landed);
-        t.Message("TakeOff", &LandingStrip::TakeOff);
+        PW_FIELD(t, strip_name);
+        PW_MESSAGE(t, Landed);
+        PW_MESSAGE(t, TakeOff);
     }
     void Landed() { ++landings; }
     void TakeOff() { ++takeOffs; }

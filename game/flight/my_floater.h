@@ -16,9 +16,9 @@ public:
     Ref<LandingStrip> runwayInfo;
 
     static void Reflect(TypeBuilder<MyFloater>& t) {
-        t.Field("floating", &MyFloater::floating);
-        t.Field("onWaterRunway", &MyFloater::onWaterRunway);
-        t.Field("runwayInfo", &MyFloater::runwayInfo);
+        PW_FIELD(t, floating);
+        PW_FIELD(t, onWaterRunway);
+        PW_FIELD(t, runwayInfo);
     }
 };
 

@@ -7,20 +7,19 @@
 namespace pw {
 
 void PlaneParts::Reflect(TypeBuilder<PlaneParts>& t) {
-    using P = PlaneParts;
-    t.Field("planeController", &P::planeController);
-    t.Field("propellers", &P::propellers);
-    t.Field("ailerons", &P::ailerons);
-    t.Field("rudder", &P::rudder);
-    t.Field("elevator", &P::elevator);
-    t.Field("breackable_parts", &P::breackable_parts);
-    t.Field("broken_parts", &P::broken_parts);
-    t.Field("start_rot_aileron", &P::start_rot_aileron);
-    t.Field("start_rot_rudder", &P::start_rot_rudder);
-    t.Field("start_rot_elevator", &P::start_rot_elevator);
-    t.Field("elevator_mult", &P::elevator_mult);
-    t.Field("aileronMultiplier", &P::aileronMultiplier);
-    t.Field("doubleRudderInverter", &P::doubleRudderInverter);
+    PW_FIELD(t, planeController);
+    PW_FIELD(t, propellers);
+    PW_FIELD(t, ailerons);
+    PW_FIELD(t, rudder);
+    PW_FIELD(t, elevator);
+    PW_FIELD(t, breackable_parts);
+    PW_FIELD(t, broken_parts);
+    PW_FIELD(t, start_rot_aileron);
+    PW_FIELD(t, start_rot_rudder);
+    PW_FIELD(t, start_rot_elevator);
+    PW_FIELD(t, elevator_mult);
+    PW_FIELD(t, aileronMultiplier);
+    PW_FIELD(t, doubleRudderInverter);
 }
 
 }  // namespace pw

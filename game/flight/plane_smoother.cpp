@@ -6,10 +6,10 @@
 namespace pw {
 
 void PlaneSmoother::Reflect(TypeBuilder<PlaneSmoother>& t) {
-    t.Field("target", &PlaneSmoother::target);
-    t.Field("damping", &PlaneSmoother::damping);
-    t.Field("plane", &PlaneSmoother::plane);
-    t.Message("LandedReload", &PlaneSmoother::LandedReload);
+    PW_FIELD(t, target);
+    PW_FIELD(t, damping);
+    PW_FIELD(t, plane);
+    PW_MESSAGE(t, LandedReload);
 }
 
 void PlaneSmoother::LateUpdate() {

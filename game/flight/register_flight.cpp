@@ -7,11 +7,11 @@ namespace pw {
 
 void RegisterFlight(App& app) {
     RegisterModule(app, "flight", [](TypeRegistry& t) {
-        t.Register<PlaneController>("PlaneController");
-        t.Register<PlaneSmoother>("PlaneSmoother");
-        t.Register<PlaneSetup>("PlaneSetup");
-        t.Register<LandingStrip>("LandingStrip");
-        t.Register<MyFloater>("MyFloater");
+        PW_TYPE(t, PlaneController);
+        PW_TYPE(t, PlaneSmoother);
+        PW_TYPE(t, PlaneSetup);
+        PW_TYPE(t, LandingStrip);
+        PW_TYPE(t, MyFloater);
     });
 }
 

@@ -9,9 +9,9 @@ namespace pw {
 
 void RegisterGameScene(App& app) {
     RegisterModule(app, "game_scene", [](TypeRegistry& t) {
-        t.Register<SceneController_game>("SceneController_game");
-        t.Register<Stuff_holder>("Stuff_holder");
-        t.Register<StandInVehicle>("StandInVehicle");
+        PW_TYPE(t, SceneController_game);
+        PW_TYPE(t, Stuff_holder);
+        PW_TYPE(t, StandInVehicle);
     });
 }
 

@@ -22,12 +22,12 @@ void DebugLog(const std::string& text) { Log::Debug(text); }
 }  // namespace
 
 void SceneController_game::PlayerInfo::Reflect(TypeBuilder<PlayerInfo>& t) {
-    t.Field("life", &PlayerInfo::life);
-    t.Field("maxLife", &PlayerInfo::maxLife);
-    t.Field("life_normalized", &PlayerInfo::life_normalized);
-    t.Field("battery", &PlayerInfo::battery);
-    t.Field("max_batt", &PlayerInfo::max_batt);
-    t.Field("battery_normalized", &PlayerInfo::battery_normalized);
+    PW_FIELD(t, life);
+    PW_FIELD(t, maxLife);
+    PW_FIELD(t, life_normalized);
+    PW_FIELD(t, battery);
+    PW_FIELD(t, max_batt);
+    PW_FIELD(t, battery_normalized);
 }
 
 void SceneController_game::PlayerInfo::MyNormalize() {
@@ -36,34 +36,33 @@ void SceneController_game::PlayerInfo::MyNormalize() {
 }
 
 void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
-    using S = SceneController_game;
-    t.Field("device_save_name", &S::device_save_name);
-    t.Field("special_device_settings", &S::special_device_settings);
-    t.Field("radioInfo", &S::radioInfo);
-    t.Field("takeOff_pos", &S::takeOff_pos);
-    t.Field("takeOff_pos_water", &S::takeOff_pos_water);
-    t.Field("debug", &S::debug);
-    t.Field("debug_game_mode", &S::debug_game_mode);
-    t.Field("debug_persis", &S::debug_persis);
-    t.Field("overrideEngineVol", &S::overrideEngineVol);
-    t.Field("engineVol", &S::engineVol);
-    t.Field("gameMode_prefab", &S::gameMode_prefab);
-    t.Field("playerInfo", &S::playerInfo);
-    t.Field("v_type", &S::v_type);
-    t.Field("actual_radio_holder", &S::actual_radio_holder);
-    t.Field("inputController", &S::inputController);
-    t.Field("mainAudio", &S::mainAudio);
-    t.Field("stuffHolder", &S::stuffHolder);
-    t.Field("musicController_prefab", &S::musicController_prefab);
-    t.Field("scoreSubmit", &S::scoreSubmit);
-    t.Field("fast_restart", &S::fast_restart);
-    t.Field("water_start_selected", &S::water_start_selected);
-    t.Field("waterAirstrip", &S::waterAirstrip);
-    t.Message("ReleaseStartHold", &S::ReleaseStartHold);
-    t.Message("FastRestart", &S::FastRestart);
-    t.Message("PauseGame", &S::PauseGame);
-    t.Message("UnPauseGame", &S::UnPauseGame);
-    t.Message("Drone_SetFlightMode", &S::Drone_SetFlightMode);
+    PW_FIELD(t, device_save_name);
+    PW_FIELD(t, special_device_settings);
+    PW_FIELD(t, radioInfo);
+    PW_FIELD(t, takeOff_pos);
+    PW_FIELD(t, takeOff_pos_water);
+    PW_FIELD(t, debug);
+    PW_FIELD(t, debug_game_mode);
+    PW_FIELD(t, debug_persis);
+    PW_FIELD(t, overrideEngineVol);
+    PW_FIELD(t, engineVol);
+    PW_FIELD(t, gameMode_prefab);
+    PW_FIELD(t, playerInfo);
+    PW_FIELD(t, v_type);
+    PW_FIELD(t, actual_radio_holder);
+    PW_FIELD(t, inputController);
+    PW_FIELD(t, mainAudio);
+    PW_FIELD(t, stuffHolder);
+    PW_FIELD(t, musicController_prefab);
+    PW_FIELD(t, scoreSubmit);
+    PW_FIELD(t, fast_restart);
+    PW_FIELD(t, water_start_selected);
+    PW_FIELD(t, waterAirstrip);
+    PW_MESSAGE(t, ReleaseStartHold);
+    PW_MESSAGE(t, FastRestart);
+    PW_MESSAGE(t, PauseGame);
+    PW_MESSAGE(t, UnPauseGame);
+    PW_MESSAGE(t, Drone_SetFlightMode);
 }
 
 void SceneController_game::Start() { StartCoroutine(StagedStart()); }

@@ -63,16 +63,16 @@ public:
         bool hasBasicRoundRange = false;
         float radio_range = 0;
         static void Reflect(TypeBuilder<SignalInfo>& t) {
-            t.Field("hasBasicRoundRange", &SignalInfo::hasBasicRoundRange);
-            t.Field("radio_range", &SignalInfo::radio_range);
+            PW_FIELD(t, hasBasicRoundRange);
+            PW_FIELD(t, radio_range);
         }
     };
     struct SpecialDeviceSetting {
         int dev_id = 0;
         int graphics_quality = 0;
         static void Reflect(TypeBuilder<SpecialDeviceSetting>& t) {
-            t.Field("dev_id", &SpecialDeviceSetting::dev_id);
-            t.Field("graphics_quality", &SpecialDeviceSetting::graphics_quality);
+            PW_FIELD(t, dev_id);
+            PW_FIELD(t, graphics_quality);
         }
     };
 

@@ -16,12 +16,12 @@ public:
     bool canLandOnWater = false;
 
     static void Reflect(TypeBuilder<StandInVehicle>& t) {
-        t.Field("helicopter", &StandInVehicle::helicopter);
-        t.Field("vehicleType", &StandInVehicle::vehicleType);
-        t.Field("waterOnly", &StandInVehicle::waterOnly);
-        t.Field("canLandOnWater", &StandInVehicle::canLandOnWater);
-        t.Message("PauseGame", &StandInVehicle::PauseGame);
-        t.Message("UnPauseGame", &StandInVehicle::UnPauseGame);
+        PW_FIELD(t, helicopter);
+        PW_FIELD(t, vehicleType);
+        PW_FIELD(t, waterOnly);
+        PW_FIELD(t, canLandOnWater);
+        PW_MESSAGE(t, PauseGame);
+        PW_MESSAGE(t, UnPauseGame);
     }
 
     void Start() override;

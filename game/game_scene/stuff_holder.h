@@ -14,19 +14,18 @@ public:
         air_shot, coin_sound, missile_start, missile_loop;
 
     static void Reflect(TypeBuilder<Stuff_holder>& t) {
-        using S = Stuff_holder;
-        t.Field("charging_s", &S::charging_s);
-        t.Field("hit_s", &S::hit_s);
-        t.Field("start_sound", &S::start_sound);
-        t.Field("explosion", &S::explosion);
-        t.Field("weapon_fire1", &S::weapon_fire1);
-        t.Field("gameOver_s", &S::gameOver_s);
-        t.Field("beep_countdown", &S::beep_countdown);
-        t.Field("waterSplash_s", &S::waterSplash_s);
-        t.Field("air_shot", &S::air_shot);
-        t.Field("coin_sound", &S::coin_sound);
-        t.Field("missile_start", &S::missile_start);
-        t.Field("missile_loop", &S::missile_loop);
+        PW_FIELD(t, charging_s);
+        PW_FIELD(t, hit_s);
+        PW_FIELD(t, start_sound);
+        PW_FIELD(t, explosion);
+        PW_FIELD(t, weapon_fire1);
+        PW_FIELD(t, gameOver_s);
+        PW_FIELD(t, beep_countdown);
+        PW_FIELD(t, waterSplash_s);
+        PW_FIELD(t, air_shot);
+        PW_FIELD(t, coin_sound);
+        PW_FIELD(t, missile_start);
+        PW_FIELD(t, missile_loop);
     }
 };
 

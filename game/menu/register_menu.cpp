@@ -7,7 +7,7 @@ namespace pw {
 
 void RegisterMenu(App& app) {
     RegisterModule(app, "menu", [](TypeRegistry& t) {
-        t.Register<SceneController_menu>("SceneController_menu");
+        PW_TYPE(t, SceneController_menu);
     });
 }
 

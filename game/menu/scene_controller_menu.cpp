@@ -10,14 +10,13 @@
 namespace pw {
 
 void SceneController_menu::Reflect(TypeBuilder<SceneController_menu>& t) {
-    using M = SceneController_menu;
-    t.Field("persis_prefab", &M::persis_prefab);
-    t.Field("multiplayer_prefab", &M::multiplayer_prefab);
-    t.Field("gameSetup", &M::gameSetup);
-    t.Field("scenario_key", &M::scenario_key);
-    t.Field("gameMode_key", &M::gameMode_key);
-    t.Field("track_key", &M::track_key);
-    t.Field("vehicle_key", &M::vehicle_key);
+    PW_FIELD(t, persis_prefab);
+    PW_FIELD(t, multiplayer_prefab);
+    PW_FIELD(t, gameSetup);
+    PW_FIELD(t, scenario_key);
+    PW_FIELD(t, gameMode_key);
+    PW_FIELD(t, track_key);
+    PW_FIELD(t, vehicle_key);
 }
 
 void SceneController_menu::Start() {

@@ -7,12 +7,11 @@
 namespace pw {
 
 void FreeFlightController::Reflect(TypeBuilder<FreeFlightController>& t) {
-    using F = FreeFlightController;
-    t.Field("saveName", &F::saveName);
-    t.Field("start_pos", &F::start_pos);
-    t.Field("backgroundMusic", &F::backgroundMusic);
-    t.Field("music_wait_time", &F::music_wait_time);
-    t.Message("FastRestart", &F::FastRestart);
+    PW_FIELD(t, saveName);
+    PW_FIELD(t, start_pos);
+    PW_FIELD(t, backgroundMusic);
+    PW_FIELD(t, music_wait_time);
+    PW_MESSAGE(t, FastRestart);
 }
 
 void FreeFlightController::Start() { StartCoroutine(SceneStart()); }

@@ -3,18 +3,17 @@
 namespace pw {
 
 void GameModeController::GameMode::Reflect(TypeBuilder<GameMode>& t) {
-    using G = GameMode;
-    t.Field("game_mode_name", &G::game_mode_name);
-    t.Field("descritpion", &G::descritpion);
-    t.Field("info_panel_type", &G::info_panel_type);
-    t.Field("score_bar", &G::score_bar);
-    t.Field("combat_mode", &G::combat_mode);
-    t.Field("game_type", &G::game_type);
-    t.Field("requires_arrow", &G::requires_arrow);
-    t.Field("firefighter_mode", &G::firefighter_mode);
-    t.Field("race_mode", &G::race_mode);
-    t.Field("coin_frenzy_mode", &G::coin_frenzy_mode);
-    t.Field("supported_maps", &G::supported_maps);
+    PW_FIELD(t, game_mode_name);
+    PW_FIELD(t, descritpion);
+    PW_FIELD(t, info_panel_type);
+    PW_FIELD(t, score_bar);
+    PW_FIELD(t, combat_mode);
+    PW_FIELD(t, game_type);
+    PW_FIELD(t, requires_arrow);
+    PW_FIELD(t, firefighter_mode);
+    PW_FIELD(t, race_mode);
+    PW_FIELD(t, coin_frenzy_mode);
+    PW_FIELD(t, supported_maps);
 }
 
 }  // namespace pw

@@ -31,7 +31,7 @@ public:
 
     std::vector<GameMode> gameModes;
 
-    static void Reflect(TypeBuilder<GameModeController>& t) { t.Field("gameModes", &GameModeController::gameModes); }
+    static void Reflect(TypeBuilder<GameModeController>& t) { PW_FIELD(t, gameModes); }
 };
 
 }  // namespace pw

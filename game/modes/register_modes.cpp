@@ -8,8 +8,8 @@ namespace pw {
 
 void RegisterModes(App& app) {
     RegisterModule(app, "modes", [](TypeRegistry& t) {
-        t.Register<GameModeController>("GameModeController");
-        t.Register<FreeFlightController>("FreeFlightController");
+        PW_TYPE(t, GameModeController);
+        PW_TYPE(t, FreeFlightController);
     });
 }
 

@@ -19,8 +19,8 @@ public:
     Ref<Component> gameController;  // the running two-player mode, or none
 
     static void Reflect(TypeBuilder<MultiplayerNetworkController>& t) {
-        t.Field("general_lock", &MultiplayerNetworkController::general_lock);
-        t.Message("DeAssignReferences", &MultiplayerNetworkController::DeAssignReferences);
+        PW_FIELD(t, general_lock);
+        PW_MESSAGE(t, DeAssignReferences);
     }
 
     static MultiplayerNetworkController* Instance();

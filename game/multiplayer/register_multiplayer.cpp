@@ -7,7 +7,7 @@ namespace pw {
 
 void RegisterMultiplayer(App& app) {
     RegisterModule(app, "multiplayer", [](TypeRegistry& t) {
-        t.Register<MultiplayerNetworkController>("MultiplayerNetworkController");
+        PW_TYPE(t, MultiplayerNetworkController);
     });
 }
 

@@ -17,8 +17,8 @@ public:
     std::string unitId = "interstitial";
 
     static void Reflect(TypeBuilder<AdController>& t) {
-        t.Field("adsEnabled", &AdController::adsEnabled);
-        t.Field("unitId", &AdController::unitId);
+        PW_FIELD(t, adsEnabled);
+        PW_FIELD(t, unitId);
     }
 
     // The single instance of the current App, or null.

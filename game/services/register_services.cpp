@@ -8,8 +8,8 @@ namespace pw {
 
 void RegisterGameServices(App& app) {
     RegisterModule(app, "services", [](TypeRegistry& t) {
-        t.Register<SubmitLocalScore>("SubmitLocalScore");
-        t.Register<AdController>("AdController");
+        PW_TYPE(t, SubmitLocalScore);
+        PW_TYPE(t, AdController);
     });
 }
 

@@ -23,10 +23,10 @@ struct scoreBoard {
         : name(std::move(s_name)), boardId(s_id), gameCenter_ID(std::move(g_id)), times(s_times) {}
 
     static void Reflect(TypeBuilder<scoreBoard>& t) {
-        t.Field("name", &scoreBoard::name);
-        t.Field("boardId", &scoreBoard::boardId);
-        t.Field("gameCenter_ID", &scoreBoard::gameCenter_ID);
-        t.Field("times", &scoreBoard::times);
+        PW_FIELD(t, name);
+        PW_FIELD(t, boardId);
+        PW_FIELD(t, gameCenter_ID);
+        PW_FIELD(t, times);
     }
 };
 
@@ -34,7 +34,7 @@ class SubmitLocalScore final : public Behaviour {
 public:
     std::vector<scoreBoard> boards;
 
-    static void Reflect(TypeBuilder<SubmitLocalScore>& t) { t.Field("boards", &SubmitLocalScore::boards); }
+    static void Reflect(TypeBuilder<SubmitLocalScore>& t) { PW_FIELD(t, boards); }
 };
 
 }  // namespace pw

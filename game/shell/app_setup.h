@@ -23,11 +23,11 @@ public:
     std::string debug;
 
     static void Reflect(TypeBuilder<AppSetup>& t) {
-        t.Field("isInited", &AppSetup::isInited);
-        t.Field("isDone", &AppSetup::isDone);
-        t.Field("loadingTextCanvas", &AppSetup::loadingTextCanvas);
-        t.Field("loadingText", &AppSetup::loadingText);
-        t.Field("debug", &AppSetup::debug);
+        PW_FIELD(t, isInited);
+        PW_FIELD(t, isDone);
+        PW_FIELD(t, loadingTextCanvas);
+        PW_FIELD(t, loadingText);
+        PW_FIELD(t, debug);
     }
 
     static AppSetup* Instance();
@@ -55,7 +55,7 @@ class AppController final : public Behaviour {
 public:
     std::string error;
 
-    static void Reflect(TypeBuilder<AppController>& t) { t.Field("error", &AppController::error); }
+    static void Reflect(TypeBuilder<AppController>& t) { PW_FIELD(t, error); }
 
     static AppController* Instance();
 

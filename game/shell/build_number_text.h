@@ -15,7 +15,7 @@ class BuildNumberText final : public Behaviour {
 public:
     Ref<Component> buildNumberText;  // a text element (a component with a "text" field)
 
-    static void Reflect(TypeBuilder<BuildNumberText>& t) { t.Field("buildNumberText", &BuildNumberText::buildNumberText); }
+    static void Reflect(TypeBuilder<BuildNumberText>& t) { PW_FIELD(t, buildNumberText); }
 
     // The build number of the current App ("" with an error line when the resource is missing).
     static std::string GetBuildNumber();

@@ -12,8 +12,8 @@ class GoToScene final : public Behaviour {
 public:
     std::string sceneName;
     static void Reflect(TypeBuilder<GoToScene>& t) {
-        t.Field("sceneName", &GoToScene::sceneName);
-        t.Message("Go", &GoToScene::Go);
+        PW_FIELD(t, sceneName);
+        PW_MESSAGE(t, Go);
     }
     void Go();
 };

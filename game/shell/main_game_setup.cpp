@@ -5,63 +5,59 @@
 namespace pw {
 
 void AdvancedTrack::Reflect(TypeBuilder<AdvancedTrack>& t) {
-    using T = AdvancedTrack;
-    t.Field("title", &T::title);
-    t.Field("droneTitle", &T::droneTitle);
-    t.Field("description", &T::description);
-    t.Field("unlock_level", &T::unlock_level);
-    t.Field("board_id", &T::board_id);
-    t.Field("gameCenter_id", &T::gameCenter_id);
-    t.Field("display_prefab", &T::display_prefab);
-    t.Field("id", &T::id);
-    t.Field("isTime", &T::isTime);
-    t.Field("vehicles", &T::vehicles);
-    t.Field("multiplayer_vehicles", &T::multiplayer_vehicles);
-    t.Field("locked", &T::locked);
+    PW_FIELD(t, title);
+    PW_FIELD(t, droneTitle);
+    PW_FIELD(t, description);
+    PW_FIELD(t, unlock_level);
+    PW_FIELD(t, board_id);
+    PW_FIELD(t, gameCenter_id);
+    PW_FIELD(t, display_prefab);
+    PW_FIELD(t, id);
+    PW_FIELD(t, isTime);
+    PW_FIELD(t, vehicles);
+    PW_FIELD(t, multiplayer_vehicles);
+    PW_FIELD(t, locked);
 }
 
 void AdvancedGameModeInfo::Reflect(TypeBuilder<AdvancedGameModeInfo>& t) {
-    using M = AdvancedGameModeInfo;
-    t.Field("title", &M::title);
-    t.Field("resource_name", &M::resource_name);
-    t.Field("multiplayer_resource_name", &M::multiplayer_resource_name);
-    t.Field("off", &M::off);
-    t.Field("display_prefab", &M::display_prefab);
-    t.Field("real_id", &M::real_id);
-    t.Field("has_multiplayer", &M::has_multiplayer);
-    t.Field("is_multiplayerOnly", &M::is_multiplayerOnly);
-    t.Field("main_game_mode_id", &M::main_game_mode_id);
-    t.Field("track_handles_helis", &M::track_handles_helis);
-    t.Field("actual_unlock_level", &M::actual_unlock_level);
-    t.Field("unlock_level_save_name", &M::unlock_level_save_name);
-    t.Field("tracks", &M::tracks);
+    PW_FIELD(t, title);
+    PW_FIELD(t, resource_name);
+    PW_FIELD(t, multiplayer_resource_name);
+    PW_FIELD(t, off);
+    PW_FIELD(t, display_prefab);
+    PW_FIELD(t, real_id);
+    PW_FIELD(t, has_multiplayer);
+    PW_FIELD(t, is_multiplayerOnly);
+    PW_FIELD(t, main_game_mode_id);
+    PW_FIELD(t, track_handles_helis);
+    PW_FIELD(t, actual_unlock_level);
+    PW_FIELD(t, unlock_level_save_name);
+    PW_FIELD(t, tracks);
 }
 
 void DeviceDependentInfo::Reflect(TypeBuilder<DeviceDependentInfo>& t) {
-    using D = DeviceDependentInfo;
-    t.Field("scenario", &D::scenario);
-    t.Field("scenario_id", &D::scenario_id);
-    t.Field("game_mode", &D::game_mode);
-    t.Field("game_mode_id", &D::game_mode_id);
-    t.Field("vehicle", &D::vehicle);
-    t.Field("vehicle_id", &D::vehicle_id);
+    PW_FIELD(t, scenario);
+    PW_FIELD(t, scenario_id);
+    PW_FIELD(t, game_mode);
+    PW_FIELD(t, game_mode_id);
+    PW_FIELD(t, vehicle);
+    PW_FIELD(t, vehicle_id);
 }
 
 void MainGameSetup::Reflect(TypeBuilder<MainGameSetup>& t) {
-    using G = MainGameSetup;
-    t.Field("actual_version", &G::actual_version);
-    t.Field("hasImportantNews", &G::hasImportantNews);
-    t.Field("importantNews", &G::importantNews);
-    t.Field("scenarios", &G::scenarios);
-    t.Field("gameModes", &G::gameModes);
-    t.Field("helis", &G::helis);
-    t.Field("device_dep_onOff", &G::device_dep_onOff);
-    t.Field("advanced_scenarios", &G::advanced_scenarios);
-    t.Field("gameMode_pref_1", &G::gameMode_pref_1);
-    t.Field("gameMode_pref_2", &G::gameMode_pref_2);
-    t.Field("device_save_name", &G::device_save_name);
-    t.Field("debug_device", &G::debug_device);
-    t.Field("debug_dev_id", &G::debug_dev_id);
+    PW_FIELD(t, actual_version);
+    PW_FIELD(t, hasImportantNews);
+    PW_FIELD(t, importantNews);
+    PW_FIELD(t, scenarios);
+    PW_FIELD(t, gameModes);
+    PW_FIELD(t, helis);
+    PW_FIELD(t, device_dep_onOff);
+    PW_FIELD(t, advanced_scenarios);
+    PW_FIELD(t, gameMode_pref_1);
+    PW_FIELD(t, gameMode_pref_2);
+    PW_FIELD(t, device_save_name);
+    PW_FIELD(t, debug_device);
+    PW_FIELD(t, debug_dev_id);
 }
 
 void MainGameSetup::Derive() {

@@ -64,12 +64,12 @@ struct AdvancedGameModeInfo {
 
 struct TutorialLesson {
     std::string title;
-    static void Reflect(TypeBuilder<TutorialLesson>& t) { t.Field("title", &TutorialLesson::title); }
+    static void Reflect(TypeBuilder<TutorialLesson>& t) { PW_FIELD(t, title); }
 };
 
 struct TutorialInfo {
     std::vector<TutorialLesson> lessons;
-    static void Reflect(TypeBuilder<TutorialInfo>& t) { t.Field("lessons", &TutorialInfo::lessons); }
+    static void Reflect(TypeBuilder<TutorialInfo>& t) { PW_FIELD(t, lessons); }
 };
 
 struct AdvancedScenarioInfo {
@@ -78,9 +78,9 @@ struct AdvancedScenarioInfo {
     TutorialInfo tutorial;
 
     static void Reflect(TypeBuilder<AdvancedScenarioInfo>& t) {
-        t.Field("title", &AdvancedScenarioInfo::title);
-        t.Field("gameModes", &AdvancedScenarioInfo::gameModes);
-        t.Field("tutorial", &AdvancedScenarioInfo::tutorial);
+        PW_FIELD(t, title);
+        PW_FIELD(t, gameModes);
+        PW_FIELD(t, tutorial);
     }
     void DeAssign() {
         for (auto& m : gameModes) m.DeAssign();
@@ -101,7 +101,7 @@ struct DeviceDependentInfo {
 struct DeviceDependentStuff {
     std::vector<DeviceDependentInfo> stuff_to_switch_off;
     static void Reflect(TypeBuilder<DeviceDependentStuff>& t) {
-        t.Field("stuff_to_switch_off", &DeviceDependentStuff::stuff_to_switch_off);
+        PW_FIELD(t, stuff_to_switch_off);
     }
 };
 

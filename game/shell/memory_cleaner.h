@@ -19,11 +19,11 @@ public:
     std::vector<Ref<GameObject>> objs;
 
     static void Reflect(TypeBuilder<MemoryCleaner>& t) {
-        t.Field("ignore", &MemoryCleaner::ignore);
-        t.Field("layers", &MemoryCleaner::layers);
-        t.Field("names", &MemoryCleaner::names);
-        t.Field("tags", &MemoryCleaner::tags);
-        t.Field("objs", &MemoryCleaner::objs);
+        PW_FIELD(t, ignore);
+        PW_FIELD(t, layers);
+        PW_FIELD(t, names);
+        PW_FIELD(t, tags);
+        PW_FIELD(t, objs);
     }
 
     // Meshes are cached for the App's life in this engine, so there is nothing to destroy; the

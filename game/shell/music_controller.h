@@ -16,8 +16,8 @@ public:
     float volume = 1.0f;
 
     static void Reflect(TypeBuilder<MusicController>& t) {
-        t.Field("volume", &MusicController::volume);
-        t.Message("DeAssignReferences", &MusicController::DeAssignReferences);
+        PW_FIELD(t, volume);
+        PW_MESSAGE(t, DeAssignReferences);
     }
 
     void Awake() override;
@@ -33,7 +33,7 @@ class MainAudioController final : public Behaviour {
 public:
     float volume = 1.0f;
 
-    static void Reflect(TypeBuilder<MainAudioController>& t) { t.Field("volume", &MainAudioController::volume); }
+    static void Reflect(TypeBuilder<MainAudioController>& t) { PW_FIELD(t, volume); }
 
     // Plays the clip once on the pool's source (made on first use). A missing clip is skipped.
     void PlayAudio(const Ref<AudioClip>& clip);

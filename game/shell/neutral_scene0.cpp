@@ -11,14 +11,13 @@
 namespace pw {
 
 void NeutralScene0::Reflect(TypeBuilder<NeutralScene0>& t) {
-    using N = NeutralScene0;
-    t.Field("splash_change", &N::splash_change);
-    t.Field("musicController_prefab", &N::musicController_prefab);
-    t.Field("resController", &N::resController);
-    t.Field("waitTime", &N::waitTime);
-    t.Field("memoryCleaner", &N::memoryCleaner);
-    t.Field("clearMemory", &N::clearMemory);
-    t.Message("SetupResolution", &N::SetupResolution);
+    PW_FIELD(t, splash_change);
+    PW_FIELD(t, musicController_prefab);
+    PW_FIELD(t, resController);
+    PW_FIELD(t, waitTime);
+    PW_FIELD(t, memoryCleaner);
+    PW_FIELD(t, clearMemory);
+    PW_MESSAGE(t, SetupResolution);
 }
 
 void NeutralScene0::Start() { StartCoroutine(StartRoutine()); }

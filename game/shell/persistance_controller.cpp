@@ -5,29 +5,28 @@
 namespace pw {
 
 void PersistanceController::Reflect(TypeBuilder<PersistanceController>& t) {
-    using P = PersistanceController;
-    t.Field("chosen_scenario", &P::chosen_scenario);
-    t.Field("chosen_gameMode", &P::chosen_gameMode);
-    t.Field("chosen_track", &P::chosen_track);
-    t.Field("chosen_vehicle", &P::chosen_vehicle);
-    t.Field("nextScene", &P::nextScene);
-    t.Field("scenario_saveName", &P::scenario_saveName);
-    t.Field("gameMode_saveName", &P::gameMode_saveName);
-    t.Field("track_saveName", &P::track_saveName);
-    t.Field("actual_trackName", &P::actual_trackName);
-    t.Field("vehicle_saveName", &P::vehicle_saveName);
-    t.Field("actual_boardId", &P::actual_boardId);
-    t.Field("game_sceneName", &P::game_sceneName);
-    t.Field("pro_vehicle_chosen", &P::pro_vehicle_chosen);
-    t.Field("tracks_vehicles", &P::tracks_vehicles);
-    t.Field("gc_match_id", &P::gc_match_id);
-    t.Field("actual_levelUnlock_saveName", &P::actual_levelUnlock_saveName);
-    t.Field("actual_tracks_boards", &P::actual_tracks_boards);
-    t.Field("boards", &P::boards);
-    t.Field("main_menu_sceneName", &P::main_menu_sceneName);
-    t.Field("scenario_resource", &P::scenario_resource);
-    t.Field("gameMode_resource", &P::gameMode_resource);
-    t.Field("vehicle_resource", &P::vehicle_resource);
+    PW_FIELD(t, chosen_scenario);
+    PW_FIELD(t, chosen_gameMode);
+    PW_FIELD(t, chosen_track);
+    PW_FIELD(t, chosen_vehicle);
+    PW_FIELD(t, nextScene);
+    PW_FIELD(t, scenario_saveName);
+    PW_FIELD(t, gameMode_saveName);
+    PW_FIELD(t, track_saveName);
+    PW_FIELD(t, actual_trackName);
+    PW_FIELD(t, vehicle_saveName);
+    PW_FIELD(t, actual_boardId);
+    PW_FIELD(t, game_sceneName);
+    PW_FIELD(t, pro_vehicle_chosen);
+    PW_FIELD(t, tracks_vehicles);
+    PW_FIELD(t, gc_match_id);
+    PW_FIELD(t, actual_levelUnlock_saveName);
+    PW_FIELD(t, actual_tracks_boards);
+    PW_FIELD(t, boards);
+    PW_FIELD(t, main_menu_sceneName);
+    PW_FIELD(t, scenario_resource);
+    PW_FIELD(t, gameMode_resource);
+    PW_FIELD(t, vehicle_resource);
 }
 
 PersistanceController* PersistanceController::Instance() { return InstanceOf<PersistanceController>(); }

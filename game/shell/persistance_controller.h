@@ -26,9 +26,9 @@ struct VehicleTrackInfo {
     std::vector<std::string> pro_vehicles;   // for a pro vehicle
 
     static void Reflect(TypeBuilder<VehicleTrackInfo>& t) {
-        t.Field("chosen_v", &VehicleTrackInfo::chosen_v);
-        t.Field("easy_vehicles", &VehicleTrackInfo::easy_vehicles);
-        t.Field("pro_vehicles", &VehicleTrackInfo::pro_vehicles);
+        PW_FIELD(t, chosen_v);
+        PW_FIELD(t, easy_vehicles);
+        PW_FIELD(t, pro_vehicles);
     }
 };
 

@@ -15,8 +15,8 @@ public:
     std::string saveName;
     bool clearPrefs = false;
     static void Reflect(TypeBuilder<PlayerPrefsWiper>& t) {
-        t.Field("saveName", &PlayerPrefsWiper::saveName);
-        t.Field("clearPrefs", &PlayerPrefsWiper::clearPrefs);
+        PW_FIELD(t, saveName);
+        PW_FIELD(t, clearPrefs);
     }
     void Awake() override;
 };

@@ -9,7 +9,7 @@ namespace pw {
 class PreAllocator final : public Behaviour {
 public:
     int wanted_mb = 1;
-    static void Reflect(TypeBuilder<PreAllocator>& t) { t.Field("wanted_mb", &PreAllocator::wanted_mb); }
+    static void Reflect(TypeBuilder<PreAllocator>& t) { PW_FIELD(t, wanted_mb); }
     void Start() override;
 };
 

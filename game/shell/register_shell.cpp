@@ -21,24 +21,24 @@ namespace pw {
 
 void RegisterShell(App& app) {
     RegisterModule(app, "shell", [](TypeRegistry& t) {
-        t.Register<AppSetup>("AppSetup");
-        t.Register<AppController>("AppController");
-        t.Register<NeutralScene0>("NeutralScene0");
-        t.Register<ResolutionController>("ResolutionController");
-        t.Register<AASetup>("AASetup");
-        t.Register<PersistanceController>("PersistanceController");
-        t.Register<BuildNumberText>("BuildNumberText");
-        t.Register<MainGameSetup>("MainGameSetup");
-        t.Register<MemoryCleaner>("MemoryCleaner");
-        t.Register<PreAllocator>("PreAllocator");
-        t.Register<PlayerPrefsWiper>("PlayerPrefsWiper");
-        t.Register<MusicController>("MusicController");
-        t.Register<MainAudioController>("MainAudioController");
-        t.Register<SimpleDontDestroyOnLoad>("SimpleDontDestroyOnLoad");
-        t.Register<GoToScene>("GoToScene");
-        t.Register<RestartScene>("RestartScene");
-        t.Register<SwitchGraphicMode>("SwitchGraphicMode");
-        t.Register<AndroidQuit>("AndroidQuit");
+        PW_TYPE(t, AppSetup);
+        PW_TYPE(t, AppController);
+        PW_TYPE(t, NeutralScene0);
+        PW_TYPE(t, ResolutionController);
+        PW_TYPE(t, AASetup);
+        PW_TYPE(t, PersistanceController);
+        PW_TYPE(t, BuildNumberText);
+        PW_TYPE(t, MainGameSetup);
+        PW_TYPE(t, MemoryCleaner);
+        PW_TYPE(t, PreAllocator);
+        PW_TYPE(t, PlayerPrefsWiper);
+        PW_TYPE(t, MusicController);
+        PW_TYPE(t, MainAudioController);
+        PW_TYPE(t, SimpleDontDestroyOnLoad);
+        PW_TYPE(t, GoToScene);
+        PW_TYPE(t, RestartScene);
+        PW_TYPE(t, SwitchGraphicMode);
+        PW_TYPE(t, AndroidQuit);
     });
 }
 

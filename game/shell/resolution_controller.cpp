@@ -7,17 +7,16 @@
 namespace pw {
 
 void ResolutionController::Reflect(TypeBuilder<ResolutionController>& t) {
-    using R = ResolutionController;
-    t.Field("debug", &R::debug);
-    t.Field("debug_dev", &R::debug_dev);
-    t.Field("dev_info", &R::dev_info);
-    t.Field("dev_saveName", &R::dev_saveName);
-    t.Field("device", &R::device);
-    t.Field("device_res", &R::device_res);
-    t.Field("device_id", &R::device_id);
-    t.Field("power", &R::power);
-    t.Field("resolutionSetted", &R::resolutionSetted);
-    t.Field("found", &R::found);
+    PW_FIELD(t, debug);
+    PW_FIELD(t, debug_dev);
+    PW_FIELD(t, dev_info);
+    PW_FIELD(t, dev_saveName);
+    PW_FIELD(t, device);
+    PW_FIELD(t, device_res);
+    PW_FIELD(t, device_id);
+    PW_FIELD(t, power);
+    PW_FIELD(t, resolutionSetted);
+    PW_FIELD(t, found);
 }
 
 int ResolutionController::ProfileIndexForAspect(float aspect) {

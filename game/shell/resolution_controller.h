@@ -25,13 +25,13 @@ struct DeviceInfo {
     float resolutionReduceFactor = 1.0f;
 
     static void Reflect(TypeBuilder<DeviceInfo>& t) {
-        t.Field("name", &DeviceInfo::name);
-        t.Field("res_setup", &DeviceInfo::res_setup);
-        t.Field("device_id", &DeviceInfo::device_id);
-        t.Field("graphics_quality", &DeviceInfo::graphics_quality);
-        t.Field("framePerSecond", &DeviceInfo::framePerSecond);
-        t.Field("resolutionReduce", &DeviceInfo::resolutionReduce);
-        t.Field("resolutionReduceFactor", &DeviceInfo::resolutionReduceFactor);
+        PW_FIELD(t, name);
+        PW_FIELD(t, res_setup);
+        PW_FIELD(t, device_id);
+        PW_FIELD(t, graphics_quality);
+        PW_FIELD(t, framePerSecond);
+        PW_FIELD(t, resolutionReduce);
+        PW_FIELD(t, resolutionReduceFactor);
     }
 };
 
@@ -63,8 +63,8 @@ public:
     int aa_level = 0;
 
     static void Reflect(TypeBuilder<AASetup>& t) {
-        t.Field("aa_level", &AASetup::aa_level);
-        t.Message("SetupResolution", &AASetup::SetupResolution);
+        PW_FIELD(t, aa_level);
+        PW_MESSAGE(t, SetupResolution);
     }
     void SetupResolution(const DeviceInfo& dev);
 };

@@ -8,7 +8,7 @@ namespace pw {
 
 class RestartScene final : public Behaviour {
 public:
-    static void Reflect(TypeBuilder<RestartScene>& t) { t.Message("Go", &RestartScene::Go); }
+    static void Reflect(TypeBuilder<RestartScene>& t) { PW_MESSAGE(t, Go); }
     void Go();
 };
 

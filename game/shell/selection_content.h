@@ -22,14 +22,14 @@ struct SelectionContent {
     Ref<GameObject> gameLocked_display_prefab;
 
     static void Reflect(TypeBuilder<SelectionContent>& t) {
-        t.Field("title", &SelectionContent::title);
-        t.Field("resource_name", &SelectionContent::resource_name);
-        t.Field("isPro", &SelectionContent::isPro);
-        t.Field("isDrone", &SelectionContent::isDrone);
-        t.Field("vehicles", &SelectionContent::vehicles);
-        t.Field("off", &SelectionContent::off);
-        t.Field("display_prefab", &SelectionContent::display_prefab);
-        t.Field("gameLocked_display_prefab", &SelectionContent::gameLocked_display_prefab);
+        PW_FIELD(t, title);
+        PW_FIELD(t, resource_name);
+        PW_FIELD(t, isPro);
+        PW_FIELD(t, isDrone);
+        PW_FIELD(t, vehicles);
+        PW_FIELD(t, off);
+        PW_FIELD(t, display_prefab);
+        PW_FIELD(t, gameLocked_display_prefab);
     }
     void DeAssign() {
         display_prefab = nullptr;

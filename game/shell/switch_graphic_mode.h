@@ -16,9 +16,9 @@ public:
     bool locked = false;
 
     static void Reflect(TypeBuilder<SwitchGraphicMode>& t) {
-        t.Field("quality_levels", &SwitchGraphicMode::quality_levels);
-        t.Field("actual", &SwitchGraphicMode::actual);
-        t.Message("ChangeQualityLevel", &SwitchGraphicMode::ChangeQualityLevel);
+        PW_FIELD(t, quality_levels);
+        PW_FIELD(t, actual);
+        PW_MESSAGE(t, ChangeQualityLevel);
     }
     void Start() override;
     void ChangeQualityLevel();

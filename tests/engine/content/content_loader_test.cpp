@@ -21,21 +21,21 @@ struct Holder : Behaviour {
     Ref<TextAsset> note;
 
     static void Reflect(TypeBuilder<Holder>& t) {
-        t.Field("count", &Holder::count);
-        t.Field("speed", &Holder::speed);
-        t.Field("label", &Holder::label);
-        t.Field("offset", &Holder::offset);
-        t.Field("target", &Holder::target);
-        t.Field("peer", &Holder::peer);
-        t.Field("steps", &Holder::steps);
-        t.Field("note", &Holder::note);
+        PW_FIELD(t, count);
+        PW_FIELD(t, speed);
+        PW_FIELD(t, label);
+        PW_FIELD(t, offset);
+        PW_FIELD(t, target);
+        PW_FIELD(t, peer);
+        PW_FIELD(t, steps);
+        PW_FIELD(t, note);
     }
 };
 
 struct ContentFixture : ::testing::Test {
     TestApp app;
     ContentLoader loader{ContentDir()};
-    void SetUp() override { app.Types().Register<Holder>("Holder"); }
+    void SetUp() override { PW_TYPE(app.Types(), Holder); }
     int Errors() { return app.ErrorCount(); }
 };
 
@@ -135,7 +135,7 @@ TEST_F(ContentFixture, TemplatesLoadByPathAndInstancesTakeOverrides) {
     AppOptions o = TestAppOptions();
     o.contentDir = dir;
     TestApp a(o);
-    a.Types().Register<Holder>("Holder");
+    PW_TYPE(a.Types(), Holder);
     ASSERT_TRUE(a.LoadSceneNow("Field"));
     EXPECT_EQ(a.ErrorCount(), 0);
     GameObject* k1 = a.Find("Kite1/Tail");
@@ -256,9 +256,9 @@ TEST_F(ContentFixture, DuplicateKeysAndASecondRigidbodyWarnOnce) {
         EXPECT_NE(warnings[0].find(c.mentions), std::string::npos) << warnings[0];
         GameObject* a = app.Find("A");
         ASSERT_TRUE(a);
-        if (auto* h = a->GetComponent<Holder>()) EXPECT_EQ(h->count, 3);
+        if (auto* h = a->GetComponent<Holder>()) { EXPECT_EQ(h->count, 3); }
         EXPECT_LE(a->GetComponents<Rigidbody>().size(), 1u);
-        if (auto* body = a->GetComponent<Rigidbody>()) EXPECT_FLOAT_EQ(body->mass, 3.0f);
+        if (auto* body = a->GetComponent<Rigidbody>()) { EXPECT_FLOAT_EQ(body->mass, 3.0f); }
     }
     // Equal keys in different objects are not duplicates.
     app.GetLog().ClearLines();

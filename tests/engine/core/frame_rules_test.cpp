@@ -107,11 +107,11 @@ TEST(Rule1, ComponentArrivingInUpdateOrARoutineStartsBeforeItsFirstLateUpdate) {
             if (how == How::Show) hidden.SetActive(true);
         };
         app.RunFrames(1);
+        bool fired = false;
         if (where == Where::Update) {
             Probe& gun = app.Spawn<Probe>("Gun");
             gun.recordFrames = true;
             app.RunFrames(1);  // the gun's Start
-            bool fired = false;
             gun.hook = [&](Probe&, std::string_view cb) {
                 if (cb == "Update" && !fired) {
                     fired = true;
@@ -272,7 +272,7 @@ TEST(Rule3, DisablingABehaviourKeepsItsRoutines) {
 struct Pinged : Behaviour {
     std::string id;
     void Ping() { ProbeTrace::Of(GetApp()).Add(GetGameObject().name + "." + id + ".Ping"); }
-    static void Reflect(TypeBuilder<Pinged>& t) { t.Message("Ping", &Pinged::Ping); }
+    static void Reflect(TypeBuilder<Pinged>& t) { PW_MESSAGE(t, Ping); }
 };
 struct Deaf : Behaviour {};
 

@@ -15,15 +15,15 @@ using pw::testing::SameRotation;
 struct Mover : Behaviour {
     float speed = 1;
     int ticks = 0;  // run-time state
-    static void Reflect(TypeBuilder<Mover>& t) { t.Field("speed", &Mover::speed); }
+    static void Reflect(TypeBuilder<Mover>& t) { PW_FIELD(t, speed); }
 };
 
 struct Aim {
     Ref<GameObject> target;
     float weight = 1;
     static void Reflect(TypeBuilder<Aim>& t) {
-        t.Field("target", &Aim::target);
-        t.Field("weight", &Aim::weight);
+        PW_FIELD(t, target);
+        PW_FIELD(t, weight);
     }
 };
 
@@ -37,15 +37,15 @@ struct Linker : Behaviour {
     int count = 0;
     int runtimeState = 0;  // not reflected: not copied
     static void Reflect(TypeBuilder<Linker>& t) {
-        t.Field("self", &Linker::self);
-        t.Field("child", &Linker::child);
-        t.Field("outside", &Linker::outside);
-        t.Field("childMover", &Linker::childMover);
-        t.Field("childTransform", &Linker::childTransform);
-        t.Field("list", &Linker::list);
-        t.Field("aim", &Linker::aim);
-        t.Field("aims", &Linker::aims);
-        t.Field("count", &Linker::count);
+        PW_FIELD(t, self);
+        PW_FIELD(t, child);
+        PW_FIELD(t, outside);
+        PW_FIELD(t, childMover);
+        PW_FIELD(t, childTransform);
+        PW_FIELD(t, list);
+        PW_FIELD(t, aim);
+        PW_FIELD(t, aims);
+        PW_FIELD(t, count);
     }
 };
 

@@ -55,9 +55,9 @@ public:
     bool recordFrames = false;
 
     static void Reflect(TypeBuilder<Probe>& t) {
-        t.Field("label", &Probe::label);
-        t.Field("recordFrames", &Probe::recordFrames);
-        t.Message("Ping", &Probe::Ping);
+        PW_FIELD(t, label);
+        PW_FIELD(t, recordFrames);
+        PW_MESSAGE(t, Ping);
     }
 
     // Runs after every recorded callback (runtime only: not copied into clones).

@@ -160,10 +160,55 @@ TEST(Destroy, DestroyingItselfFromOnDestroyRunsOnDestroyOnce) {
         EXPECT_EQ(trace.CountOf("Child.OnDestroy"), 1);
         EXPECT_LE(trace.CountOf("Root.OnDestroy"), 1);
         EXPECT_FALSE(t.childProbe);
-        if (again != kOwnComponent) EXPECT_FALSE(t.child);
+        if (again != kOwnComponent) { EXPECT_FALSE(t.child); }
         app.RunFrames(1);
         EXPECT_EQ(trace.CountOf("Child.OnDestroy"), 1);
     }
+}
+
+// A Ref is a slot and a generation: copied as plain bytes, and still null after its target is
+// gone even when a later object takes the same slot.
+TEST(Ref, StaysInvalidAfterDestroyWhenTheSlotIsUsedAgain) {
+    static_assert(std::is_trivially_copyable_v<Ref<GameObject>>);
+    static_assert(sizeof(Ref<GameObject>) <= 2 * sizeof(void*));
+    TestApp app;
+    struct Case { const char* how; bool immediate; } cases[] = {{"immediate", true}, {"at the frame end", false}};
+    for (auto [how, immediate] : cases) {
+        SCOPED_TRACE(how);
+        GameObject& first = app.CreateObject("First");
+        Ref<GameObject> r(&first);
+        Ref<Part> part(&first.AddComponent<Part>());
+        Ref<GameObject> copy = r;
+        if (immediate) app.DestroyImmediate(&first);
+        else app.Destroy(&first);
+        app.RunFrames(1);  // freed
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(copy);
+        EXPECT_FALSE(part);
+        EXPECT_TRUE(r.WasSet());
+        std::vector<Ref<GameObject>> later;
+        for (int i = 0; i < 64; ++i) later.emplace_back(&app.CreateObject("Later"));  // takes the freed slots
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(copy);
+        EXPECT_FALSE(part);
+        EXPECT_EQ(r.Get(), nullptr);
+        for (auto& l : later) EXPECT_TRUE(l);
+        EXPECT_FALSE(r == later.front());
+    }
+}
+
+// An object made while no App was current gets its slot when an App takes it in.
+TEST(Ref, AComponentMadeOutsideAnyAppIsTrackedOnceAdded) {
+    TestApp a;
+    std::unique_ptr<TestApp> b = std::make_unique<TestApp>();
+    GameObject& holder = a.CreateObject("Holder");
+    b.reset();  // no App is current now
+    ASSERT_EQ(App::Current(), nullptr);
+    Part& p = holder.AddComponent<Part>();
+    Ref<Part> r(&p);
+    EXPECT_TRUE(r);
+    a.DestroyImmediate(&p);
+    EXPECT_FALSE(r);
 }
 
 TEST(Ref, SettingARefToADestroyedObjectReadsFalse) {

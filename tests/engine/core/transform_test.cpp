@@ -230,7 +230,7 @@ TEST(Transform, WorldPoseIsRightAfterEveryChangeOfTheChain) {
             EXPECT_TRUE(Near(t->TransformPoint({1, 2, 3}), expected.MultiplyPoint3x4({1, 2, 3})));
             for (int i = 0; i < 16; ++i) EXPECT_NEAR(t->LocalToWorldMatrix().m[i], expected.m[i], 1e-4f);
         }
-        if (!(c.Position() == leafBefore)) EXPECT_NE(c.WorldVersion(), before) << "a move of the leaf changes its version";
+        if (!(c.Position() == leafBefore)) { EXPECT_NE(c.WorldVersion(), before) << "a move of the leaf changes its version"; }
     }
 }
 

@@ -43,10 +43,10 @@ struct Target : Behaviour {
         t.Message("Hit", &Target::HitDamage);
         t.Message("Hit", &Target::HitFloat);
         t.Message("Hit", &Target::HitNone);
-        t.Message("Heal", &Target::Heal);
-        t.Message("Count", &Target::Count);
-        t.Message("Reset", &Target::Reset);
-        t.Message("Launch", &Target::Launch);
+        PW_MESSAGE(t, Heal);
+        PW_MESSAGE(t, Count);
+        PW_MESSAGE(t, Reset);
+        PW_MESSAGE(t, Launch);
     }
 };
 
@@ -168,7 +168,7 @@ TEST_F(TreeFixture, AReceiverHiddenDuringABroadcastIsSkipped) {
     struct Hider : Behaviour {
         GameObject* victim = nullptr;
         void Reset() { victim->SetActive(false); }
-        static void Reflect(TypeBuilder<Hider>& t) { t.Message("Reset", &Hider::Reset); }
+        static void Reflect(TypeBuilder<Hider>& t) { PW_MESSAGE(t, Reset); }
     };
     a->AddComponent<Hider>().victim = b;
     root->BroadcastMessage("Reset");
@@ -178,7 +178,7 @@ TEST_F(TreeFixture, AReceiverHiddenDuringABroadcastIsSkipped) {
 TEST_F(MessageFixture, AHandlerThatDestroysItsObjectEndsTheSend) {
     struct Suicide : Behaviour {
         void Reset() { GetApp().DestroyImmediate(&GetGameObject()); }
-        static void Reflect(TypeBuilder<Suicide>& t) { t.Message("Reset", &Suicide::Reset); }
+        static void Reflect(TypeBuilder<Suicide>& t) { PW_MESSAGE(t, Reset); }
     };
     GameObject& h = app.CreateObject("H");
     h.AddComponent<Suicide>();

@@ -22,7 +22,7 @@ public:
     bool hasEnter = false;
     float jointBreakForce = -1;
 
-    static void Reflect(TypeBuilder<ContactProbe>& t) { t.Message("OnJointBreak", &ContactProbe::OnJointBreak); }
+    static void Reflect(TypeBuilder<ContactProbe>& t) { PW_MESSAGE(t, OnJointBreak); }
 
     void OnTriggerEnter(Collider& other) override {
         ++triggerEnter;

@@ -21,9 +21,9 @@ struct Spot {
     std::string s = "a";
     Ref<GameObject> target;
     static void Reflect(TypeBuilder<Spot>& t) {
-        t.Field("n", &Spot::n);
-        t.Field("s", &Spot::s);
-        t.Field("target", &Spot::target);
+        PW_FIELD(t, n);
+        PW_FIELD(t, s);
+        PW_FIELD(t, target);
     }
 };
 
@@ -51,27 +51,27 @@ struct Settings : Behaviour {
     std::vector<Ref<GameObject>> refs;
 
     static void Reflect(TypeBuilder<Settings>& t) {
-        t.Field("i", &Settings::i);
-        t.Field("f", &Settings::f);
-        t.Field("d", &Settings::d);
-        t.Field("b", &Settings::b);
-        t.Field("small", &Settings::small);
-        t.Field("big", &Settings::big);
-        t.Field("s", &Settings::s);
-        t.Field("v2", &Settings::v2);
-        t.Field("v3", &Settings::v3);
-        t.Field("v4", &Settings::v4);
-        t.Field("rect", &Settings::rect);
-        t.Field("q", &Settings::q);
-        t.Field("c", &Settings::c);
-        t.Field("mask", &Settings::mask);
-        t.Field("mode", &Settings::mode);
-        t.Field("list", &Settings::list);
-        t.Field("arr", &Settings::arr);
-        t.Field("spot", &Settings::spot);
-        t.Field("spots", &Settings::spots);
-        t.Field("ref", &Settings::ref);
-        t.Field("refs", &Settings::refs);
+        PW_FIELD(t, i);
+        PW_FIELD(t, f);
+        PW_FIELD(t, d);
+        PW_FIELD(t, b);
+        PW_FIELD(t, small);
+        PW_FIELD(t, big);
+        PW_FIELD(t, s);
+        PW_FIELD(t, v2);
+        PW_FIELD(t, v3);
+        PW_FIELD(t, v4);
+        PW_FIELD(t, rect);
+        PW_FIELD(t, q);
+        PW_FIELD(t, c);
+        PW_FIELD(t, mask);
+        PW_FIELD(t, mode);
+        PW_FIELD(t, list);
+        PW_FIELD(t, arr);
+        PW_FIELD(t, spot);
+        PW_FIELD(t, spots);
+        PW_FIELD(t, ref);
+        PW_FIELD(t, refs);
     }
 };
 
@@ -82,7 +82,7 @@ struct Deferred {
 
 struct FieldFixture : ::testing::Test {
     TestApp app;
-    const TypeInfo& type = app.Types().Register<Settings>("Settings");
+    const TypeInfo& type = PW_TYPE(app.Types(), Settings);
     Settings& obj = app.Spawn<Settings>("S");
     std::vector<Deferred> deferred;
     FieldContext ctx;

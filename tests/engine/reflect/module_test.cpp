@@ -16,7 +16,7 @@ int RegisterGadgets(App& app) {
     RegisterModule(app, "gadgets", [&](TypeRegistry& t) {
         ++runs;
         app.AddSystem(std::make_unique<GadgetSystem>());
-        t.Register<Gadget>("Gadget");
+        PW_TYPE(t, Gadget);
     });
     return runs;
 }

@@ -15,9 +15,9 @@ struct Gadget : Behaviour {
     void Fire() {}
     void FireAt(float) {}
     static void Reflect(TypeBuilder<Gadget>& t) {
-        t.Field("power", &Gadget::power);
-        t.Field("label", &Gadget::label);
-        t.Message("Fire", &Gadget::Fire);
+        PW_FIELD(t, power);
+        PW_FIELD(t, label);
+        PW_MESSAGE(t, Fire);
         t.Message("Fire", &Gadget::FireAt);
     }
 };
@@ -33,10 +33,10 @@ struct Other : Behaviour {};
 
 TEST(TypeRegistry, FindsATypeByNameAndByCxxType) {
     TestApp app;
-    TypeInfo& t = app.Types().Register<Gadget>("Gadget");
+    TypeInfo& t = PW_TYPE(app.Types(), Gadget);
     EXPECT_EQ(app.Types().Find("Gadget"), &t);
     EXPECT_EQ(app.Types().Find(typeid(Gadget)), &t);
-    EXPECT_EQ(&app.Types().Register<Gadget>("Gadget"), &t) << "registering again changes nothing";
+    EXPECT_EQ(&PW_TYPE(app.Types(), Gadget), &t) << "registering again changes nothing";
     EXPECT_EQ(app.Types().Find("Nothing"), nullptr);
     EXPECT_TRUE(app.Types().Find("Transform")) << "the App registers the Transform";
     ASSERT_TRUE(t.factory);
@@ -96,7 +96,7 @@ TEST(TypeRegistry, LearnsWhichFrameCallbacksATypeOverrides) {
 
 TEST(TypeRegistry, KeepsFieldsInOrderAndHandlersByName) {
     TestApp app;
-    TypeInfo& t = app.Types().Register<Gadget>("Gadget");
+    TypeInfo& t = PW_TYPE(app.Types(), Gadget);
     ASSERT_EQ(t.fields.size(), 2u);
     EXPECT_EQ(t.fields[0].name, "power");
     EXPECT_EQ(t.fields[1].name, "label");
@@ -113,7 +113,7 @@ TEST(TypeRegistry, KeepsFieldsInOrderAndHandlersByName) {
 
 TEST(TypeRegistry, CopyFieldsCopiesReflectedFieldsOnly) {
     TestApp app;
-    TypeInfo& t = app.Types().Register<Gadget>("Gadget");
+    TypeInfo& t = PW_TYPE(app.Types(), Gadget);
     Gadget a, b;
     a.power = 9;
     a.label = "x";

@@ -133,7 +133,7 @@ TEST(AnalogStick, TwoTapsWithinTheGapPressOnceAndReleaseOneFrameLater) {
     auto& ic = app.Spawn<InputController>("SceneController");
     struct Fire : Component {
         std::vector<bool> calls;
-        static void Reflect(TypeBuilder<Fire>& t) { t.Message("SetFiring", &Fire::SetFiring); }
+        static void Reflect(TypeBuilder<Fire>& t) { PW_MESSAGE(t, SetFiring); }
         void SetFiring(bool f) { calls.push_back(f); }
     };
     auto& fire = app.Spawn<Fire>("Weapons");

@@ -189,7 +189,7 @@ TEST(InputController, AxesOverwriteTheTouchSticksEveryFrame) {
 struct FireProbe : Component {
     int presses = 0, releases = 0;
     bool on = false;
-    static void Reflect(TypeBuilder<FireProbe>& t) { t.Message("SetFiring", &FireProbe::SetFiring); }
+    static void Reflect(TypeBuilder<FireProbe>& t) { PW_MESSAGE(t, SetFiring); }
     void SetFiring(bool f) {
         if (f && !on) ++presses;
         if (!f && on) ++releases;

@@ -28,8 +28,8 @@ struct PauseProbe : Behaviour {
     void PauseGame() { ++pauses; }
     void UnPauseGame() { ++unpauses; }
     static void Reflect(TypeBuilder<PauseProbe>& t) {
-        t.Message("PauseGame", &PauseProbe::PauseGame);
-        t.Message("UnPauseGame", &PauseProbe::UnPauseGame);
+        PW_MESSAGE(t, PauseGame);
+        PW_MESSAGE(t, UnPauseGame);
     }
 };
 

@@ -23,7 +23,7 @@ TEST(InternetAvailable, FollowsTheDevicesReachability) {
 TEST(InternetAvailable, IsFalseWithoutAnAppOrItsDeviceServices) {
     EXPECT_FALSE(InternetAvailable());
     TestApp bare;  // no game registered
-    if (!ServicesSystem::Of(bare)) EXPECT_FALSE(InternetAvailable(bare));
+    if (!ServicesSystem::Of(bare)) { EXPECT_FALSE(InternetAvailable(bare)); }
 }
 
 }  // namespace

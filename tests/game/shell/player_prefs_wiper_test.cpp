@@ -25,7 +25,7 @@ TEST(PlayerPrefsWiper, WipesOnceWhenItsKeyHoldsZeroWhateverTheKey) {
         wiper.clearPrefs = c.clearPrefs;
         go.SetActive(true);  // created: Awake
         EXPECT_EQ(app->Prefs().HasKey("player"), !c.wipes);
-        if (c.wipes) EXPECT_EQ(app->Prefs().GetInt(c.key), 1) << "the next run finds 1 and keeps the store";
+        if (c.wipes) { EXPECT_EQ(app->Prefs().GetInt(c.key), 1) << "the next run finds 1 and keeps the store"; }
     }
 }
 
