@@ -13,6 +13,12 @@ void RegisterControls(App& app) {
         t.Register<AccelerometerDisp>("AccelerometerDisp");
         t.Register<PlusMinusController>("PlusMinusController");
         t.Register<PlusMinusButton>("PlusMinusButton");
+        PW_TYPE(t, FingerManager);
+        PW_TYPE(t, FireButton);
+        PW_TYPE(t, AutoFireButton);
+        PW_TYPE(t, MagnetButton);
+        PW_TYPE(t, GameButtonPositioner);
+        PW_TYPE(t, GameButtonPlacer);
     });
 }
 
