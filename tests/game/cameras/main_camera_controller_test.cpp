@@ -296,6 +296,31 @@ TEST(CameraFollow, AnInvertedViewSitsInFrontAtTwiceTheDistanceLookingBack) {
     EXPECT_EQ(r.f->inverter, 1);
 }
 
+TEST(CameraFollow, TheNearClipGrowsWithHeightAfterOneSecond) {
+    FollowRig r;
+    Camera* cam = r.f->GetComponent<Camera>();
+    cam->nearClipPlane = 0.4f;
+    r.app.RunFor(1.2);  // the routine has taken its start values
+    float startY = r.f->GetTransform().Position().y;
+    EXPECT_NEAR(cam->nearClipPlane, 0.4f, 0.02f);
+    r.target->SetPosition({0, startY + 75 - 3, 0});  // the camera rides 3 m above its target
+    r.app.RunFor(8);
+    EXPECT_NEAR(cam->nearClipPlane, 0.7f, 0.02f) << "halfway to 150 m up: halfway to 1 m";
+    r.target->SetPosition({0, startY + 400, 0});
+    r.app.RunFor(8);
+    EXPECT_NEAR(cam->nearClipPlane, 1.0f, 1e-4f);
+}
+
+TEST(CameraFollow, DestroyHeliMakesItsColliderSolidAndLetsItTrail) {
+    FollowRig r;
+    auto& c = r.f->GetGameObject().AddComponent<SphereCollider>();
+    c.isTrigger = true;
+    r.f->GetGameObject().SendMessage("DestroyHeli");
+    EXPECT_TRUE(r.f->destroyed);
+    EXPECT_FALSE(c.isTrigger);
+    EXPECT_FLOAT_EQ(r.f->damping, 0.1f);
+}
+
 TEST(CameraFollow, NothingMovesBeforeATargetIsSet) {
     TestApp app;
     GameObject& cam = app.CreateObject("Cam");
