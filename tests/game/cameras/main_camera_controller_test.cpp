@@ -202,7 +202,8 @@ TEST(MainCameraController, TheFixedViewGlidesToItsHolderAndAHolderChangeInFollow
     ASSERT_TRUE(r.Ok());
     GameObject& holder = r.app->CreateObject("Holder2");
     holder.GetTransform().SetPosition({30, 12, -100});
-    r.mc->ChangeFixedHolder(&holder.GetTransform());
+    r.sc->Area(3, 1.0f, &holder.GetTransform());  // the player entered an area: the hub hands its holder on
+    EXPECT_EQ(r.mc->actual_fixed_pos.Get(), &holder.GetTransform());
     EXPECT_FALSE(r.mc->movCam);
     r.mc->FixedCamera();
     EXPECT_TRUE(r.mc->movCam);
