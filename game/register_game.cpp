@@ -1,6 +1,7 @@
 #include "game/register_game.h"
 
 #include "engine/core/app.h"
+#include "game/cameras/cameras.h"
 #include "game/common/common.h"
 #include "game/controls/controls.h"
 #include "game/flight/flight.h"
@@ -21,6 +22,7 @@ void RegisterGame(App& app) {
     RegisterMenu(app);
     RegisterShell(app);
     RegisterControls(app);
+    RegisterCameras(app);
     RegisterFlight(app);
     RegisterGameScene(app);
 }

@@ -1,5 +1,6 @@
 // The controls of the player's aircraft: the input controller and its four control values,
-// the touch sticks and steppers, device tilt and the gamepad profiles.
+// the touch sticks and steppers, device tilt and the gamepad profiles; the touch dispatcher that
+// hands touches to the 3D controls, and the fire, auto-fire and magnet buttons with their placers.
 //
 // Guarantees: every control value is written only by InputController; a control_mode of 3 or 4
 // (a finished run) is never left because of the gamepad; stored layouts outside 1..4 and per-device
@@ -7,8 +8,8 @@
 // a stick's touch box is measured on its drawn base plate through the interface camera and centred
 // on the stick as drawn, at any screen shape (a stick without that camera or plate says so once and
 // takes no touches).
-// Does not: dispatch touches to 3D buttons (the touch dispatcher does), or store the settings
-// panel's choices (the settings panel does).
+// Every control a finger began on gets "FingerEnd" when it lifts or is cancelled.
+// Does not: store the settings panel's choices (the settings panel does).
 //
 // Owns: the four control values and what writes them.
 // May call: the engine; flight (the plane and the scene hub interface the stick layout reads).
@@ -19,6 +20,9 @@
 #include "game/controls/accelerometer_controller.h"
 #include "game/controls/accelerometer_disp.h"
 #include "game/controls/analog_stick.h"
+#include "game/controls/finger_manager.h"
+#include "game/controls/fire_button.h"
+#include "game/controls/game_button_positioner.h"
 #include "game/controls/gamepad_helper.h"
 #include "game/controls/input_controller.h"
 #include "game/controls/logitech_controller.h"

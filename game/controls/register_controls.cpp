@@ -13,6 +13,12 @@ void RegisterControls(App& app) {
         PW_TYPE(t, AccelerometerDisp);
         PW_TYPE(t, PlusMinusController);
         PW_TYPE(t, PlusMinusButton);
+        PW_TYPE(t, FingerManager);
+        PW_TYPE(t, FireButton);
+        PW_TYPE(t, AutoFireButton);
+        PW_TYPE(t, MagnetButton);
+        PW_TYPE(t, GameButtonPositioner);
+        PW_TYPE(t, GameButtonPlacer);
     });
 }
 

@@ -12,7 +12,8 @@
 // buoyancy yet). PlaneSetup is authoring data that nothing reads.
 //
 // Owns: the player's aircraft from its set-up to its landing.
-// May call: the engine; controls (the input controller and the trim steppers).
+// May call: the engine; controls (the input controller and the trim steppers). The visual body
+// hands itself to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1.
 // Registers: PlaneController, PlaneSmoother, PlaneSetup, LandingStrip, MyFloater, through
 // RegisterFlight (module "flight").
 #pragma once

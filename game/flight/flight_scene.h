@@ -36,6 +36,8 @@ public:
     virtual void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) = 0;
     // MainGui.OnScreenMessageRedDisplay.
     virtual void ShowRedMessage(const std::string& text, float seconds) = 0;
+    // SetTarget: the camera follows `target` (the visual body) and sits at `insideTarget` inside.
+    virtual void SetCameraTarget(Transform* target, Transform* insideTarget) {}
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

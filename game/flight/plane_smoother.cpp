@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
+#include "game/flight/flight_scene.h"
 
 namespace pw {
 
@@ -9,7 +10,17 @@ void PlaneSmoother::Reflect(TypeBuilder<PlaneSmoother>& t) {
     PW_FIELD(t, target);
     PW_FIELD(t, damping);
     PW_FIELD(t, plane);
+    PW_FIELD(t, inside_target);
     PW_MESSAGE(t, LandedReload);
+}
+
+void PlaneSmoother::Update() {
+    // Once start1 is up, the camera follows this visual body.
+    if (started) return;
+    IFlightScene* scene = FindFlightScene(GetApp());
+    if (!scene || !scene->Start1()) return;
+    started = true;
+    scene->SetCameraTarget(&GetTransform(), inside_target.Get());
 }
 
 void PlaneSmoother::LateUpdate() {

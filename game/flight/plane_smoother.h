@@ -23,8 +23,11 @@ public:
     int landedReloads = 0;        // LandedReload calls (weapons reload there)
     int trailStarts = 0;
     PlaneParts plane;             // the plane's controller and its moving parts (template)
+    Ref<Transform> inside_target; // where the inside camera sits (template)
+    bool started = false;         // the camera target is set (at start1)
 
     static void Reflect(TypeBuilder<PlaneSmoother>& t);
+    void Update() override;
     void LateUpdate() override;
 
     void ForceSet();

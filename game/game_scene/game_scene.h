@@ -3,7 +3,7 @@
 // aircraft is not built yet (StandInVehicle).
 //
 // Owns: the life of a game scene from its load to the end of a run.
-// May call: the engine; controls (the input controller), flight (the plane and its scene hub
+// May call: the engine; cameras (the main camera controller); controls (the input controller), flight (the plane and its scene hub
 // interface), modes (the mode table), multiplayer (the match controller), services (the local
 // score table), shell (the carrier and the music player).
 // Registers: SceneController_game, Stuff_holder, StandInVehicle, through RegisterGameScene

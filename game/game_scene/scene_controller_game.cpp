@@ -1,6 +1,7 @@
 #include "game/game_scene/scene_controller_game.h"
 
 #include "engine/physics/collider.h"
+#include "game/cameras/main_camera_controller.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
 
@@ -58,6 +59,9 @@ void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
     PW_FIELD(t, fast_restart);
     PW_FIELD(t, water_start_selected);
     PW_FIELD(t, waterAirstrip);
+    PW_FIELD(t, cameraController);
+    PW_FIELD(t, body_mesh);
+    PW_MESSAGE(t, Crash);
     PW_MESSAGE(t, ReleaseStartHold);
     PW_MESSAGE(t, FastRestart);
     PW_MESSAGE(t, PauseGame);
@@ -111,6 +115,7 @@ void SceneController_game::FirstSetup() {
         actual_device_real = app.Prefs().GetInt(device_save_name + "_real_");
         HandleSpecialDeviceSettings(actual_device_real);
     }
+    SetupCameras();
     app.GetTime().timeScale = 1.0f;
     chosen_game_mode = app.Prefs().GetInt(persis->gameMode_saveName);
     Log::Info("SceneController_game: chosen game mode " + std::to_string(chosen_game_mode));
@@ -363,6 +368,7 @@ Routine SceneController_game::FastRestartCR() {
     }
     while (!VehicleReadyForRestart()) co_await NextFrame();
     Log::Info("FastRestart() SceneController ---- step 1.8");
+    if (cameraController) cameraController->Setup();
     Log::Info("FastRestart() SceneController ---- step 2");
     if (actual_gameMode_root) actual_gameMode_root->SendMessage("FastRestart");
     fastRestart_yield = false;
@@ -384,6 +390,7 @@ void SceneController_game::Area(int area_n, float signal_mod, Transform* fixed_c
     radio_signal_modifier = signal_mod;
     actual_area = area_n;
     actual_fixed_cam_holder = fixed_cam_holder;
+    if (cameraController) cameraController->ChangeFixedHolder(fixed_cam_holder);
     DebugLog("[SCENE CONTROLLER] player entered area : " + std::to_string(area_n));
 }
 

@@ -17,8 +17,11 @@
 // The input controller is switched off from the first set-up until the countdown ends; the stored
 // transmitter layout ("RemoteMode") is applied at start0.
 //
-// Not yet here (their classes come with the HUD, airstrip, camera and level-of-detail work): the
-// calls into the HUD, window manager, airstrip manager, camera controller, level-of-detail
+// The camera controller (scene data, else the scene's one) gets the view-distance tier of the
+// device id at set-up, the vehicle's targets, crashes, area holders and a Setup at fast restart.
+//
+// Not yet here (their classes come with the HUD, airstrip and level-of-detail work): the
+// calls into the HUD, window manager, airstrip manager, level-of-detail
 // controller, settings panel, tips and achievements. Until then the briefing texts and the
 // countdown digits are kept on this controller and logged.
 #pragma once
@@ -29,6 +32,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
+#include "game/cameras/camera_scene.h"
 #include "game/controls/control_scene.h"
 #include "game/flight/flight_scene.h"
 #include "game/game_scene/stuff_holder.h"
@@ -44,6 +48,7 @@ class MusicController;
 class MainAudioController;
 class SubmitLocalScore;
 class MultiplayerNetworkController;
+class MainCameraController;
 
 // The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
 class SceneController_game final : public Behaviour,
@@ -51,7 +56,8 @@ class SceneController_game final : public Behaviour,
                                    public IFlightScene,
                                    public IShellScene,
                                    public IModeScene,
-                                   public IMatchScene {
+                                   public IMatchScene,
+                                   public ICameraScene {
 public:
     struct PlayerInfo {
         float life = 1, maxLife = 1, life_normalized = 1;
@@ -138,6 +144,8 @@ public:
     bool check_v = false;
     Ref<Transform> actual_start_pos;
     int secs = 0;
+    Ref<MainCameraController> cameraController;  // scene data, else the scene's one at set-up
+    Ref<GameObject> body_mesh;                    // a helicopter's body, hidden by the inside view
 
     static void Reflect(TypeBuilder<SceneController_game>& t);
 
@@ -194,6 +202,15 @@ public:
     void SetVehicleReady() override { vehicle_ready = true; }
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
+
+    // ---- the cameras (scene_controller_camera.cpp) ----
+    void SetTarget(Transform* target, Transform* insideTarget);
+    void Crash();
+    void FloorSetup(float h, int f) override;
+    void SetCameraTarget(Transform* target, Transform* insideTarget) override { SetTarget(target, insideTarget); }
+    GameObject* BodyMesh() const override;
+    Transform* PlaneVisualBody() const override;
+    void SetupCameras();
 
     // ---- what the match controller uses of the hub ----
     void SetMultiplayerController(MultiplayerNetworkController* controller) override;

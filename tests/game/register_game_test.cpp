@@ -11,7 +11,7 @@ namespace {
 
 TEST(RegisterGame, ATestAppHasEveryGameFolderRegisteredOnce) {
     TestApp app;
-    for (const char* folder : {"common", "controls", "flight", "game_scene", "menu", "modes", "multiplayer",
+    for (const char* folder : {"cameras", "common", "controls", "flight", "game_scene", "menu", "modes", "multiplayer",
                                "services", "shell"}) {
         SCOPED_TRACE(folder);
         EXPECT_TRUE(app.Types().HasModule(folder));
