@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/app.h"
-#include "engine/render/render_system.h"
 #include "engine/services/services_system.h"
 #include "game/common/ui_text.h"
 #include "game/controls/controls.h"
@@ -71,26 +70,5 @@ void AppSetup::OnApplicationQuit() {
     App::Scope scope(GetApp());
     SubmitAnalytics(PlayTimeMs(GetApp().GetTime().time, startTime_));
 }
-
-AppController* AppController::Instance() { return InstanceOf<AppController>(); }
-
-void AppController::Awake() {
-    GetApp().Instances().Set(this);
-    GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
-    if (auto* render = GetApp().GetSystem<RenderSystem>()) render->GetScreen().sleepTimeout = SleepTimeout::NeverSleep;
-}
-
-void AppController::Start() { StartCoroutine(WaitForSetup()); }
-
-Routine AppController::WaitForSetup() {
-    for (;;) {
-        AppSetup* setup = GetApp().Instances().Get<AppSetup>().Get();
-        if (setup && setup->isDone) break;
-        co_await NextFrame();
-    }
-    LoadFirstLevel();
-}
-
-void AppController::LoadFirstLevel() { GetApp().LoadScene("NeutralScene"); }
 
 }  // namespace pw

@@ -1,9 +1,7 @@
-// The two boot objects of the boot scene, kept until the application quits.
-// AppSetup records the start time (scaled game clock), probes for a gamepad into the shared
+// AppSetup: the first boot object of the boot scene, kept until the application quits. It records the start time (scaled game clock), probes for a gamepad into the shared
 // usingGamepad flag of the controls, animates the "Loading." text, sends
 // "appStarted", raises isDone once start-up is done (at the latest 10 s after it was created), and
 // at quit sends "appEnded" with the play time in milliseconds as a 64-bit number.
-// AppController keeps the screen awake and loads "NeutralScene" once AppSetup is done.
 #pragma once
 
 #include <cstdint>
@@ -49,26 +47,6 @@ private:
     double startTime_ = 0;
     bool usingGamepad_ = false;
     bool quitSent_ = false;
-};
-
-class AppController final : public Behaviour {
-public:
-    std::string error;
-
-    static void Reflect(TypeBuilder<AppController>& t) { PW_FIELD(t, error); }
-
-    static AppController* Instance();
-
-    void Awake() override;
-    void Start() override;
-    void LoadFirstLevel();
-
-    bool isRunning() const { return isRunning_; }
-    void SetIsRunning(bool on) { isRunning_ = on; }
-
-private:
-    Routine WaitForSetup();
-    bool isRunning_ = false;
 };
 
 }  // namespace pw

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/module.h"
 #include "game/shell/android_quit.h"
+#include "game/shell/aa_setup.h"
+#include "game/shell/app_controller.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/build_number_text.h"
 #include "game/shell/go_to_scene.h"

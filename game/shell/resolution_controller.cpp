@@ -62,9 +62,4 @@ int ResolutionController::CheckRes() {
     return dev.res_setup;
 }
 
-void AASetup::SetupResolution(const DeviceInfo& dev) {
-    if (auto* render = GetApp().GetSystem<RenderSystem>()) render->Quality().SetQualityLevel(dev.graphics_quality, true);
-    Log::Info("Quality Setting for dev : " + std::to_string(dev.graphics_quality));
-}
-
 }  // namespace pw

@@ -57,16 +57,4 @@ public:
     static int ProfileIndexFor(int width, int height);
 };
 
-// AASetup: applies a profile's quality level on "SetupResolution".
-class AASetup final : public Behaviour {
-public:
-    int aa_level = 0;
-
-    static void Reflect(TypeBuilder<AASetup>& t) {
-        PW_FIELD(t, aa_level);
-        PW_MESSAGE(t, SetupResolution);
-    }
-    void SetupResolution(const DeviceInfo& dev);
-};
-
 }  // namespace pw

@@ -12,6 +12,7 @@
 #include "engine/services/services_system.h"
 #include "game/common/ui_text.h"
 #include "game/controls/controls.h"
+#include "game/shell/app_controller.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/neutral_scene0.h"
 #include "game/game_test_app.h"

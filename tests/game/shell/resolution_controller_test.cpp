@@ -5,6 +5,7 @@
 
 #include "engine/render/render.h"
 #include "game/game_test_app.h"
+#include "game/shell/aa_setup.h"
 #include "game/shell/neutral_scene0.h"
 #include "game/shell/resolution_controller.h"
 
