@@ -17,10 +17,11 @@
 // The input controller is switched off from the first set-up until the countdown ends; the stored
 // transmitter layout ("RemoteMode") is applied at start0.
 //
-// Not yet here (their classes come with the HUD, airstrip, camera and level-of-detail work): the
-// calls into the HUD, window manager, airstrip manager, camera controller, level-of-detail
-// controller, settings panel, tips and achievements. Until then the briefing texts and the
-// countdown digits are kept on this controller and logged.
+// The briefing, the countdown digits and the messages go to the HUD (and are kept and logged);
+// the briefing's start button (the window manager's action 3) releases the start hold.
+// Not yet here (their classes come with the airstrip, camera and level-of-detail work): the
+// calls into the airstrip manager, camera controller, level-of-detail controller, settings
+// panel, tips and achievements.
 #pragma once
 
 #include <string>
@@ -31,6 +32,7 @@
 #include "engine/reflect/type_registry.h"
 #include "game/controls/control_scene.h"
 #include "game/flight/flight_scene.h"
+#include "game/hud/hud_scene.h"
 #include "game/game_scene/stuff_holder.h"
 #include "game/modes/mode_scene.h"
 #include "game/multiplayer/match_scene.h"
@@ -44,6 +46,8 @@ class MusicController;
 class MainAudioController;
 class SubmitLocalScore;
 class MultiplayerNetworkController;
+class MainGui;
+class GuiController;
 
 // The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
 class SceneController_game final : public Behaviour,
@@ -51,7 +55,8 @@ class SceneController_game final : public Behaviour,
                                    public IFlightScene,
                                    public IShellScene,
                                    public IModeScene,
-                                   public IMatchScene {
+                                   public IMatchScene,
+                                   public IHudScene {
 public:
     struct PlayerInfo {
         float life = 1, maxLife = 1, life_normalized = 1;
@@ -116,6 +121,8 @@ public:
     Ref<Transform> smoothedTarget;
     Ref<Collider> playerTrigger;
     Ref<InputController> inputController;  // on this object or found in the scene at set-up
+    Ref<MainGui> main_gui;                  // found by type at set-up
+    Ref<GuiController> guiController;       // found by type at set-up
     int actual_floor = 1;
     int actual_area = 0;
     Ref<Transform> actual_fixed_cam_holder;
@@ -145,15 +152,15 @@ public:
 
     // ---- operations ----
     void StartCountdown(int s) override;
-    void FastRestart();
+    void FastRestart() override;
     void SetupVehicleStartPos(Transform* start_pos);
-    void PauseGame();
-    void UnPauseGame();
+    void PauseGame() override;
+    void UnPauseGame() override;
     void Area(int area_n, float signal_mod, Transform* fixed_cam_holder);
     void AddScore(int score_, int player_id);
     void Drone_SetFlightMode(int md);
     // Clears the briefing hold (the start button of the briefing).
-    void ReleaseStartHold() { gameStart_hold = false; }
+    void ReleaseStartHold() override { gameStart_hold = false; }
     // The vehicle's own set-up: a plane marks itself ready; a helicopter registers with its type.
     void RegisterPlane(Component& plane, bool waterOnly, bool canLandOnWater);
     void RegisterHelicopter(Component& heli, int vehicleType);
@@ -194,6 +201,16 @@ public:
     void SetVehicleReady() override { vehicle_ready = true; }
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
+
+    // ---- what the HUD and the window manager use of the hub ----
+    float PlayerLife() const override { return playerInfo.life; }
+    float PlayerMaxLife() const override { return playerInfo.maxLife; }
+    bool FastRestartAllowed() const override { return fast_restart; }
+    bool MultiplayerOn() const override { return multiplayerOn; }
+    bool MatchModeRunning() const override;
+    void LeaveMatchForMenu() override;
+    GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }
+    PersistanceController* Carrier() const override;
 
     // ---- what the match controller uses of the hub ----
     void SetMultiplayerController(MultiplayerNetworkController* controller) override;
