@@ -3,6 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/hud/gui_audio_controller.h"
 #include "game/hud/gui_controller.h"
 
 namespace pw {
@@ -52,6 +53,7 @@ Routine Button_univ::PressCR() {
     check_ = true;
     press_time_ = app.GetTime().realtimeSinceStartup;
     ShowFace(pressed.Get());
+    if (auto* clicks = app.Instances().Get<Gui_Audio_Controller>().Get()) clicks->PlaySound(sound_id);
     while (app.GetTime().realtimeSinceStartup - press_time_ < 0.15) co_await NextFrame();
     ShowFace(regular.Get());
     GuiController* gui = GuiController::Instance();

@@ -10,6 +10,7 @@ void RegisterHud(App& app) {
         PW_TYPE(t, BlackPanel);
         PW_TYPE(t, GuiController);
         PW_TYPE(t, Button_univ);
+        PW_TYPE(t, Gui_Audio_Controller);
     });
 }
 
