@@ -383,7 +383,9 @@ Routine SceneController_game::FastRestartCR() {
     Log::Info("FastRestart() SceneController ---- step 1.8");
     Log::Info("FastRestart() SceneController ---- step 2");
     if (guiController) guiController->GetGameObject().BroadcastMessage("FastRestart");
-    if (main_gui) main_gui->GetGameObject().BroadcastMessage("FastRestart");
+    // A HUD under the window manager's object has had the broadcast already.
+    if (main_gui && !(guiController && main_gui->GetTransform().IsChildOf(guiController->GetTransform())))
+        main_gui->GetGameObject().BroadcastMessage("FastRestart");
     if (actual_gameMode_root) actual_gameMode_root->SendMessage("FastRestart");
     fastRestart_yield = false;
     if (main_gui && main_gui->loadingPanel) main_gui->loadingPanel->GetGameObject().SetActive(false);

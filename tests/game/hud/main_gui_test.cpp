@@ -5,11 +5,19 @@
 #include "engine/input/input_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/shell/persistance_controller.h"
 #include "hud_rig.h"
 
 namespace pw {
 namespace {
+
+// Counts the "FastRestart" broadcasts that reach its object.
+struct RestartProbe : Behaviour {
+    int restarts = 0;
+    void FastRestart() { ++restarts; }
+    static void Reflect(TypeBuilder<RestartProbe>& t) { PW_MESSAGE(t, FastRestart); }
+};
 
 std::string ValueText(MainGui& g, int line) {
     auto& l = line == 1 ? g.scorePanelController.text_line_1 : g.scorePanelController.text_line_2;
@@ -243,10 +251,14 @@ TEST(MainGui, FastRestartRetryStaysInTheSceneAndCanBeAskedAgain) {
     ASSERT_TRUE(r.sc->fast_restart);
     GameObject& endWindow = r.app->CreateObject("EndWindow");
     r.gui->gameEnd_window = &endWindow;
+    auto& hudProbe = r.gui->GetGameObject().AddComponent<RestartProbe>();
+    auto& windowProbe = r.windows->GetGameObject().AddComponent<RestartProbe>();
     r.gui->Retry();
     r.gui->Retry();  // ignored while the restart runs
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->FastRestartsDone() == 1; }, 120, "the fast restart"));
     EXPECT_FALSE(r.gui->loadingPanel->GetGameObject().ActiveSelf());
+    EXPECT_EQ(hudProbe.restarts, 1) << "the HUD hears the restart once";
+    EXPECT_EQ(windowProbe.restarts, 1);
     EXPECT_TRUE(endWindow.ActiveSelf());
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return !endWindow.ActiveSelf(); }, 90, "the end window hidden"));
     EXPECT_EQ(CountEvents(*r.app, "missionComplete"), 0);
@@ -292,6 +304,33 @@ TEST(MainGui, RetryWhilePausedClosesThePauseMenuAndResumes) {
     EXPECT_FALSE(r.windows->pauseMenu);
     EXPECT_EQ(r.app->GetTime().timeScale, 1.0f);
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return !r.windows->windows[0].obj->ActiveSelf(); }, 60, "window 0 gone"));
+}
+
+TEST(MainGui, InAMatchRetryStaysInTheSceneAndMenuLeavesTheMatchUnlessInvited) {
+    for (bool invited : {false, true}) {
+        SCOPED_TRACE(invited);
+        HudRig r;
+        ASSERT_TRUE(r.Started());
+        GameObject& mp = r.app->CreateObject("Match");
+        auto& match = mp.AddComponent<MultiplayerNetworkController>();
+        auto& mode = mp.AddComponent<ModeProbe>();  // stands in for the running two-player mode
+        r.sc->multiplayerController = &match;
+        match.gameController = &mode;
+        match.beenInvited = invited;
+        r.sc->fast_restart = false;
+        r.windows->GuiAction(0);
+        r.gui->Retry();
+        EXPECT_FALSE(r.windows->gamePaused) << "the pause menu is closed";
+        r.app->RunFor(1.5);
+        EXPECT_EQ(r.app->ActiveSceneName(), "Airfield");
+        EXPECT_EQ(CountEvents(*r.app, "missionComplete"), 0);
+        EXPECT_EQ(r.sc->FastRestartsDone(), 0);
+        r.gui->LoadMenu();
+        r.app->RunFor(0.1);
+        EXPECT_EQ(bool(match.gameController), invited) << "an invited player keeps the match";
+        ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.app->ActiveSceneName() == "NeutralScene1"; }, 60, "the loader"));
+        EXPECT_EQ(CountEvents(*r.app, "missionComplete"), 1);
+    }
 }
 
 }  // namespace
