@@ -6,6 +6,7 @@
 #include "game/controls/controls.h"
 #include "game/flight/flight.h"
 #include "game/game_scene/game_scene.h"
+#include "game/hud/hud.h"
 #include "game/menu/menu.h"
 #include "game/modes/modes.h"
 #include "game/multiplayer/multiplayer.h"
@@ -24,6 +25,7 @@ void RegisterGame(App& app) {
     RegisterControls(app);
     RegisterCameras(app);
     RegisterFlight(app);
+    RegisterHud(app);
     RegisterGameScene(app);
 }
 

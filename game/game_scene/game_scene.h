@@ -5,7 +5,7 @@
 // Owns: the life of a game scene from its load to the end of a run.
 // May call: the engine; cameras (the main camera controller); controls (the input controller), flight (the plane and its scene hub
 // interface), modes (the mode table), multiplayer (the match controller), services (the local
-// score table), shell (the carrier and the music player).
+// score table), shell (the carrier and the music player), hud (the HUD and the window manager).
 // Registers: SceneController_game, Stuff_holder, StandInVehicle, through RegisterGameScene
 // (module "game_scene").
 #pragma once

@@ -10,6 +10,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 #include "engine/render/render_system.h"
+#include "game/hud/black_panel.h"
+#include "game/hud/gui_controller.h"
+#include "game/hud/main_gui.h"
 #include "game/modes/game_mode_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/services/submit_local_score.h"
@@ -162,6 +165,8 @@ void SceneController_game::GameModeLoad() {
 void SceneController_game::MainSetup() {
     App& app = GetApp();
     DebugLog("SceneController    MainSetup()    --- start -----");
+    guiController = app.FindObjectOfType<GuiController>();
+    main_gui = app.FindObjectOfType<MainGui>();
     time_counter = app.Prefs().GetInt("time_counter") + 1;
     app.Prefs().SetInt("time_counter", time_counter);
     gameStart_hold = true;
@@ -170,6 +175,7 @@ void SceneController_game::MainSetup() {
         if (gameMode_obj) gameModeController = gameMode_obj->GetComponent<GameModeController>();
     }
     if (inputController) inputController->SetupResolution(actual_device_res);
+    if (guiController) guiController->SetupRes(actual_device_res);
     SetupGameMode(chosen_game_mode);
     if (combat_mode) Log::Info("SceneController_game: combat scene");
 }
@@ -188,6 +194,11 @@ void SceneController_game::SetupGameMode(int mode_) {
     }
     const auto& row = rows[size_t(mode_)];
     combat_mode = row.combat_mode;
+    if (main_gui) {
+        main_gui->SetupInfoPanel(actual_device_res, row.info_panel_type);
+        if (row.score_bar < 1) main_gui->ScorePanelOff();
+        else main_gui->SetupScorePanel();
+    }
     std::string description;
     if (v_type >= 1 && v_type - 1 < int(row.descritpion.size())) {
         description = row.descritpion[size_t(v_type - 1)];
@@ -201,6 +212,10 @@ void SceneController_game::SetupGameMode(int mode_) {
     briefingTrack_ = persis ? persis->actual_trackName : "";
     briefingText_ = description;
     Log::Info("SceneController_game: briefing \"" + briefingTitle_ + "\" / \"" + briefingTrack_ + "\"");
+    if (BlackPanel* briefing = main_gui ? main_gui->blackPanelController.Get() : nullptr) {
+        if (briefingTrack_.empty()) briefing->UpdatePanel(briefingTitle_, briefingText_);
+        else briefing->UpdatePanel(briefingTitle_, briefingTrack_, briefingText_);
+    }
     DebugLog("SceneController    SetupGameMode(mode_ : int)     --- END----");
 }
 
@@ -321,11 +336,13 @@ void SceneController_game::SetPlayerInfo(float battery, float life, float maxBat
 
 void SceneController_game::ShowRedMessage(const std::string& text, float seconds) {
     messages_.push_back(text);
+    if (main_gui) main_gui->OnScreenMessageRedDisplay(text, seconds);
     Log::Info("SceneController_game: red message \"" + text + "\" for " + std::to_string(seconds) + " s");
 }
 
 void SceneController_game::OnScreenMessage(const std::string& text) {
     messages_.push_back(text);
+    if (main_gui) main_gui->OnScreenMessageDisplay(text, 0, true);
     Log::Info("SceneController_game: on-screen message \"" + text + "\"");
 }
 
@@ -370,8 +387,13 @@ Routine SceneController_game::FastRestartCR() {
     Log::Info("FastRestart() SceneController ---- step 1.8");
     if (cameraController) cameraController->Setup();
     Log::Info("FastRestart() SceneController ---- step 2");
+    if (guiController) guiController->GetGameObject().BroadcastMessage("FastRestart");
+    // A HUD under the window manager's object has had the broadcast already.
+    if (main_gui && !(guiController && main_gui->GetTransform().IsChildOf(guiController->GetTransform())))
+        main_gui->GetGameObject().BroadcastMessage("FastRestart");
     if (actual_gameMode_root) actual_gameMode_root->SendMessage("FastRestart");
     fastRestart_yield = false;
+    if (main_gui && main_gui->loadingPanel) main_gui->loadingPanel->GetGameObject().SetActive(false);
     ++fastRestartsDone_;
     Log::Info("FastRestart() SceneController --- THE END");
 }
@@ -400,6 +422,16 @@ void SceneController_game::AddScore(int score_, int) {
 }
 
 void SceneController_game::Drone_SetFlightMode(int md) { drone_flightMode = md; }
+
+PersistanceController* SceneController_game::Carrier() const { return persis.Get(); }
+
+bool SceneController_game::MatchModeRunning() const {
+    return multiplayerController && multiplayerController->gameController;
+}
+
+void SceneController_game::LeaveMatchForMenu() {
+    if (multiplayerController && !multiplayerController->beenInvited) multiplayerController->DisconnectFromMatchHard();
+}
 
 void SceneController_game::SetMultiplayerController(MultiplayerNetworkController* controller) {
     multiplayerController = controller;

@@ -20,10 +20,10 @@
 // The camera controller (scene data, else the scene's one) gets the view-distance tier of the
 // device id at set-up, the vehicle's targets, crashes, area holders and a Setup at fast restart.
 //
-// Not yet here (their classes come with the HUD, airstrip and level-of-detail work): the
-// calls into the HUD, window manager, airstrip manager, level-of-detail
-// controller, settings panel, tips and achievements. Until then the briefing texts and the
-// countdown digits are kept on this controller and logged.
+// The briefing, the countdown digits and the messages go to the HUD (and are kept and logged);
+// the briefing's start button (the window manager's action 3) releases the start hold.
+// Not yet here (their classes come with the airstrip and level-of-detail work): the calls into the
+// airstrip manager, level-of-detail controller, settings panel, tips and achievements.
 #pragma once
 
 #include <string>
@@ -35,6 +35,7 @@
 #include "game/cameras/camera_scene.h"
 #include "game/controls/control_scene.h"
 #include "game/flight/flight_scene.h"
+#include "game/hud/hud_scene.h"
 #include "game/game_scene/stuff_holder.h"
 #include "game/modes/mode_scene.h"
 #include "game/multiplayer/match_scene.h"
@@ -49,6 +50,8 @@ class MainAudioController;
 class SubmitLocalScore;
 class MultiplayerNetworkController;
 class MainCameraController;
+class MainGui;
+class GuiController;
 
 // The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
 class SceneController_game final : public Behaviour,
@@ -57,7 +60,8 @@ class SceneController_game final : public Behaviour,
                                    public IShellScene,
                                    public IModeScene,
                                    public IMatchScene,
-                                   public ICameraScene {
+                                   public ICameraScene,
+                                   public IHudScene {
 public:
     struct PlayerInfo {
         float life = 1, maxLife = 1, life_normalized = 1;
@@ -122,6 +126,8 @@ public:
     Ref<Transform> smoothedTarget;
     Ref<Collider> playerTrigger;
     Ref<InputController> inputController;  // on this object or found in the scene at set-up
+    Ref<MainGui> main_gui;                  // found by type at set-up
+    Ref<GuiController> guiController;       // found by type at set-up
     int actual_floor = 1;
     int actual_area = 0;
     Ref<Transform> actual_fixed_cam_holder;
@@ -153,15 +159,15 @@ public:
 
     // ---- operations ----
     void StartCountdown(int s) override;
-    void FastRestart();
+    void FastRestart() override;
     void SetupVehicleStartPos(Transform* start_pos);
-    void PauseGame();
-    void UnPauseGame();
+    void PauseGame() override;
+    void UnPauseGame() override;
     void Area(int area_n, float signal_mod, Transform* fixed_cam_holder);
     void AddScore(int score_, int player_id);
     void Drone_SetFlightMode(int md);
     // Clears the briefing hold (the start button of the briefing).
-    void ReleaseStartHold() { gameStart_hold = false; }
+    void ReleaseStartHold() override { gameStart_hold = false; }
     // The vehicle's own set-up: a plane marks itself ready; a helicopter registers with its type.
     void RegisterPlane(Component& plane, bool waterOnly, bool canLandOnWater);
     void RegisterHelicopter(Component& heli, int vehicleType);
@@ -211,6 +217,16 @@ public:
     GameObject* BodyMesh() const override;
     Transform* PlaneVisualBody() const override;
     void SetupCameras();
+
+    // ---- what the HUD and the window manager use of the hub ----
+    float PlayerLife() const override { return playerInfo.life; }
+    float PlayerMaxLife() const override { return playerInfo.maxLife; }
+    bool FastRestartAllowed() const override { return fast_restart; }
+    bool MultiplayerOn() const override { return multiplayerOn; }
+    bool MatchModeRunning() const override;
+    void LeaveMatchForMenu() override;
+    GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }
+    PersistanceController* Carrier() const override;
 
     // ---- what the match controller uses of the hub ----
     void SetMultiplayerController(MultiplayerNetworkController* controller) override;

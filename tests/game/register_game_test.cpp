@@ -11,13 +11,13 @@ namespace {
 
 TEST(RegisterGame, ATestAppHasEveryGameFolderRegisteredOnce) {
     TestApp app;
-    for (const char* folder : {"cameras", "common", "controls", "flight", "game_scene", "menu", "modes", "multiplayer",
+    for (const char* folder : {"cameras", "common", "controls", "flight", "game_scene", "hud", "menu", "modes", "multiplayer",
                                "services", "shell"}) {
         SCOPED_TRACE(folder);
         EXPECT_TRUE(app.Types().HasModule(folder));
     }
     for (const char* type : {"TextHandler", "InputController", "PlaneController", "SceneController_game",
-                             "SceneController_menu", "GameModeController", "MultiplayerNetworkController",
+                             "SceneController_menu", "MainGui", "GuiController", "GameModeController", "MultiplayerNetworkController",
                              "AdController", "PersistanceController"}) {
         SCOPED_TRACE(type);
         EXPECT_NE(app.Types().Find(type), nullptr);

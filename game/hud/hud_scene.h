@@ -1,0 +1,35 @@
+// IHudScene: what the HUD and the window manager call on the scene hub of a game scene (the
+// SceneController_game on the object "SceneController"): the start flags and the start hold, the
+// player's life, the pause broadcasts to the vehicle, the fast restart, the mode's root object,
+// the carrier of the run and the match. The hub implements it; FindSceneHub<IHudScene> finds it.
+#pragma once
+
+namespace pw {
+
+class GameObject;
+class PersistanceController;
+
+class IHudScene {
+public:
+    virtual ~IHudScene() = default;
+    virtual bool Start0() const = 0;
+    virtual bool Start1() const = 0;
+    // Clears the briefing hold; the staged start then goes on to start1.
+    virtual void ReleaseStartHold() = 0;
+    virtual float PlayerLife() const = 0;
+    virtual float PlayerMaxLife() const = 0;
+    // "PauseGame" / "UnPauseGame" to the vehicle and everything under it.
+    virtual void PauseGame() = 0;
+    virtual void UnPauseGame() = 0;
+    virtual bool FastRestartAllowed() const = 0;
+    virtual void FastRestart() = 0;
+    virtual bool MultiplayerOn() const = 0;
+    // A two-player mode is running (a retry then respawns instead of reloading).
+    virtual bool MatchModeRunning() const = 0;
+    // Leaves a running match unless the player joined it by invitation.
+    virtual void LeaveMatchForMenu() = 0;
+    virtual GameObject* GameModeRoot() const = 0;
+    virtual PersistanceController* Carrier() const = 0;
+};
+
+}  // namespace pw

@@ -1,0 +1,367 @@
+#include "game/hud/main_gui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/app.h"
+#include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "game/common/my_set_active_recursively.h"
+#include "game/common/scene_hub.h"
+#include "game/common/vr_helper.h"
+#include "game/hud/black_panel.h"
+#include "game/hud/gui_controller.h"
+#include "game/hud/hud_scene.h"
+#include "game/hud/on_screen_message_controller.h"
+#include "game/services/analytics_controller.h"
+#include "game/shell/persistance_controller.h"
+
+namespace pw {
+
+void MainGui::DamageBar::Reflect(TypeBuilder<DamageBar>& t) {
+    PW_FIELD(t, obj);
+    PW_FIELD(t, bone);
+    PW_FIELD(t, max_pos);
+    PW_FIELD(t, green_mat);
+    PW_FIELD(t, red_mat);
+    PW_FIELD(t, bar_renderer);
+}
+void MainGui::OnScreenMessage::Reflect(TypeBuilder<OnScreenMessage>& t) {
+    PW_FIELD(t, contr);
+    PW_FIELD(t, obj);
+    PW_FIELD(t, textMesh);
+}
+void MainGui::Timer::Reflect(TypeBuilder<Timer>& t) { PW_FIELD(t, text_disp); }
+void MainGui::CountdownTimer::Reflect(TypeBuilder<CountdownTimer>& t) { PW_FIELD(t, text_disp); }
+void MainGui::InfoPanelPos::Reflect(TypeBuilder<InfoPanelPos>& t) { PW_FIELD(t, infoPanel_pos); }
+void MainGui::InfoPanel::Reflect(TypeBuilder<InfoPanel>& t) {
+    PW_FIELD(t, text_line_1);
+    PW_FIELD(t, text_line_2);
+}
+
+void MainGui::Reflect(TypeBuilder<MainGui>& t) {
+    PW_FIELD(t, infoPanelController);
+    PW_FIELD(t, scorePanelController);
+    PW_FIELD(t, infoPanel);
+    PW_FIELD(t, infoPanel_pos);
+    PW_FIELD(t, blackPanelController);
+    PW_FIELD(t, loadingPanel);
+    PW_FIELD(t, onScreenMessages);
+    PW_FIELD(t, onScreenMsg_life);
+    PW_FIELD(t, onScreenMessagesRed);
+    PW_FIELD(t, gameEnd_window);
+    PW_FIELD(t, infoWindow);
+    PW_FIELD(t, inGameInfo);
+    PW_FIELD(t, damage_bar);
+    PW_FIELD(t, damage_bar_obj);
+    PW_FIELD(t, pause_button);
+    PW_FIELD(t, camera_button);
+    PW_FIELD(t, scorePanel_obj);
+    PW_FIELD(t, gameTime);
+    PW_FIELD(t, countdownTimer);
+    PW_MESSAGE(t, Retry);
+    PW_MESSAGE(t, LoadMenu);
+}
+
+MainGui* MainGui::Instance() {
+    App* app = App::Current();
+    return app ? app->Instances().Get<MainGui>().Get() : nullptr;
+}
+
+namespace {
+float GameClock(App& app) { return float(app.GetTime().time); }
+void SetText(TextMesh* t, const std::string& s) {
+    if (t) t->text = s;
+}
+TextMesh* At(const std::vector<Ref<TextMesh>>& list, size_t i) { return i < list.size() ? list[i].Get() : nullptr; }
+void Show(TextMesh* t, bool on) {
+    if (t && t->GetGameObject().ActiveSelf() != on) MySetActiveRecursively(&t->GetGameObject(), on);
+}
+void SetLocalY(GameObject* obj, float y) {
+    if (!obj) return;
+    Vector3 p = obj->GetTransform().LocalPosition();
+    p.y = y;
+    obj->GetTransform().SetLocalPosition(p);
+}
+}  // namespace
+
+void MainGui::Awake() {
+    GetApp().Instances().Set(this);
+    if (damage_bar) MySetActiveRecursively(damage_bar_obj.obj.Get(), true);
+    else if (damage_bar_obj.obj) MySetActiveRecursively(damage_bar_obj.obj.Get(), false);
+    MySetActiveRecursively(infoWindow.Get(), false);
+    MySetActiveRecursively(inGameInfo.Get(), false);
+    for (size_t i = 0; i < onScreenMessages.size(); ++i)
+        if (auto* c = onScreenMessages[i].contr.Get()) {
+            c->id = int(i);
+            c->mainGui = this;
+        }
+}
+
+void MainGui::Start() { StartCoroutine(StartCR()); }
+
+IHudScene* MainGui::Hub() const {
+    if (!hub_) const_cast<MainGui*>(this)->hub_ = FindSceneHubComponent<IHudScene>(GetApp());
+    return dynamic_cast<IHudScene*>(hub_.Get());
+}
+
+GuiController* MainGui::Gui() const { return GetApp().Instances().Get<GuiController>().Get(); }
+
+Routine MainGui::StartCR() {
+    while (!Hub() || !Hub()->Start0()) co_await NextFrame();
+    if (loadingPanel) MySetActiveRecursively(&loadingPanel->GetGameObject(), false);
+    while (!Hub() || !Hub()->Start1()) co_await NextFrame();
+    started = true;
+}
+
+void MainGui::LateUpdate() {
+    if (!started) return;
+    if (damage_bar)
+        if (auto* hub = Hub()) UpdateDamage(hub->PlayerLife(), hub->PlayerMaxLife());
+    if (timer_active) AdvanceGameTimer();
+    if (countdownTimer_active) AdvanceCountdown();
+    GuiController* gui = Gui();
+    bool paused = gui && gui->gamePaused;
+    if (!paused && !VRHelper::IsVR() && Input::GetKeyDown("escape")) LoadMenu();
+}
+
+// ---- panels ----
+
+void MainGui::SetupInfoPanel(int device, int type_) {
+    infoPanel_type = type_;
+    if (device < 0 || device >= int(infoPanel_pos.size())) return;
+    const auto& heights = infoPanel_pos[size_t(device)].infoPanel_pos;
+    if (type_ < 0 || type_ >= int(heights.size())) return;
+    SetLocalY(infoPanel.Get(), heights[size_t(type_)]);
+}
+
+void MainGui::SetupScorePanel() {
+    MySetActiveRecursively(scorePanel_obj.Get(), true);
+    SetLocalY(pause_button.Get(), -0.32f);
+    SetLocalY(camera_button.Get(), -0.33f);
+}
+
+void MainGui::ScorePanelOff() { MySetActiveRecursively(scorePanel_obj.Get(), false); }
+
+void MainGui::UpdateScore(int line_n, const std::string& desc, const std::string& info) {
+    if (line_n != 1 && line_n != 2) return;
+    const auto& line = line_n == 1 ? scorePanelController.text_line_1 : scorePanelController.text_line_2;
+    SetText(At(line, 0), desc);
+    SetText(At(line, 1), info);
+}
+
+void MainGui::UpdateInfo(int line_n, const std::string& desc, const std::string& info, bool isCentered) {
+    if (line_n != 1 && line_n != 2) return;
+    const auto& line = line_n == 1 ? infoPanelController.text_line_1 : infoPanelController.text_line_2;
+    if (!isCentered) {
+        Show(At(line, 0), true);
+        Show(At(line, 1), true);
+        Show(At(line, 2), false);
+        SetText(At(line, 0), desc);
+        SetText(At(line, 1), info);
+    } else {
+        Show(At(line, 2), true);
+        SetText(At(line, 2), desc);
+        Show(At(line, 0), false);
+        Show(At(line, 1), false);
+    }
+}
+
+// ---- clocks ----
+
+TextMesh* MainGui::ScoreValueText(int pos_) const {
+    return At(pos_ == 0 ? scorePanelController.text_line_1 : scorePanelController.text_line_2, 1);
+}
+
+void MainGui::SetupGameTimer(int pos_) {
+    if (pos_ == 0 || pos_ == 1) gameTime.text_disp = ScoreValueText(pos_);
+}
+
+void MainGui::StartGameTimer() {
+    gameTime.startTime = GameClock(GetApp());
+    timer_active = true;
+}
+
+void MainGui::StopGameTimer() {
+    timer_active = false;
+    gameTime.intTime = EncodeTime(gameTime.minutes, gameTime.seconds, gameTime.fraction);
+}
+
+void MainGui::AdvanceGameTimer() {
+    float now = GameClock(GetApp());
+    Timer& g = gameTime;
+    g.playTime = now - g.startTime;
+    g.minutes = int(g.playTime / 60.0f);
+    g.seconds = int(std::fmod(g.playTime, 60.0f));
+    g.fraction = int(std::fmod(g.playTime * 10.0f, 10.0f));
+    if (now > gameTimer_next_update_) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%02d : %02d : %02d", g.minutes, g.seconds, g.fraction);
+        SetText(g.text_disp.Get(), buf);
+        gameTimer_next_update_ = now + 0.3f;
+    }
+}
+
+void MainGui::SetupCountdownTimer(int pos_) {
+    if (pos_ == 0 || pos_ == 1) countdownTimer.text_disp = ScoreValueText(pos_);
+}
+
+void MainGui::StartCountdownTimer(float tm) {
+    countdownTimer.startTime = GameClock(GetApp());
+    countdownTimer.endTime = countdownTimer.startTime + tm;
+    countdownTimer_active = true;
+}
+
+std::string MainGui::FormatCountdown(float timeLeft) {
+    // From what is left, never below 0: the time-out frame shows "0", not "-0".
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", double(std::max(timeLeft, 0.0f)));
+    return buf;
+}
+
+void MainGui::AdvanceCountdown() {
+    CountdownTimer& c = countdownTimer;
+    c.time_left = c.endTime - GameClock(GetApp());
+    SetText(c.text_disp.Get(), FormatCountdown(c.time_left));
+    if (c.time_left <= 0) {
+        countdownTimer_active = false;
+        if (auto* hub = Hub())
+            if (GameObject* root = hub->GameModeRoot()) root->SendMessage("TimeEnd");
+    }
+}
+
+// ---- messages ----
+
+void MainGui::OnScreenMessageDisplay(const std::string& content, int, bool move) {
+    for (auto& slot : onScreenMessages) {
+        if (slot.busy) continue;
+        slot.busy = true;
+        MySetActiveRecursively(slot.obj.Get(), true);
+        if (slot.contr) slot.contr->Setup(content, move, onScreenMsg_life);
+        return;
+    }
+}
+
+void MainGui::FreeMessageSlot(int id) {
+    if (id >= 0 && id < int(onScreenMessages.size())) onScreenMessages[size_t(id)].busy = false;
+}
+
+void MainGui::OnScreenMessageRedDisplay(const std::string& content, float lt) {
+    StartCoroutine(RedMessageCR(content, lt));
+}
+
+Routine MainGui::RedMessageCR(std::string content, float lt) {
+    if (red_mess_check_) co_return;
+    red_mess_check_ = true;
+    red_mess_endTime_ = GameClock(GetApp()) + lt;
+    red_mess_blink_ = true;
+    GameObject* line = onScreenMessagesRed.obj.Get();
+    MySetActiveRecursively(line, true);
+    SetText(onScreenMessagesRed.textMesh.Get(), content);
+    while (GameClock(GetApp()) < red_mess_endTime_) {
+        co_await Wait(0.4);
+        red_mess_blink_ = !red_mess_blink_;
+        MySetActiveRecursively(onScreenMessagesRed.obj.Get(), red_mess_blink_);
+    }
+    MySetActiveRecursively(onScreenMessagesRed.obj.Get(), false);
+    red_mess_check_ = false;
+}
+
+// ---- damage ----
+
+void MainGui::UpdateDamage(float actual, float maxD) {
+    // No maximum to measure against: the bar rests at 0 (red) rather than dividing by it.
+    bool noMax = !(maxD > 0);
+    if (Transform* bone = damage_bar_obj.bone.Get()) {
+        Vector3 p = bone->LocalPosition();
+        p.z = noMax ? 0.0f : damage_bar_obj.max_pos / maxD * actual;
+        bone->SetLocalPosition(p);
+    }
+    if (MeshRenderer* r = damage_bar_obj.bar_renderer.Get()) {
+        Material* m = (noMax || actual < maxD / 5) ? damage_bar_obj.red_mat.Get() : damage_bar_obj.green_mat.Get();
+        if (m && r->SharedMaterial() != m) r->SetSharedMaterial(m);
+    }
+}
+
+// ---- retry and the way back to the menu ----
+
+void MainGui::Retry() {
+    if (leaving_ || restarting_) {
+        Log::Info("MainGui     Retry()       ignored: the scene is already restarting or closing");
+        return;
+    }
+    StartCoroutine(RetryCR());
+}
+
+void MainGui::LoadMenu() {
+    if (leaving_ || restarting_) {
+        Log::Info("MainGui     LoadMenu()       ignored: the scene is already restarting or closing");
+        return;
+    }
+    leaving_ = true;
+    StartCoroutine(LoadMenuCR());
+}
+
+void MainGui::HideEndWindow() {
+    if (gameEnd_window && gameEnd_window->ActiveSelf()) MySetActiveRecursively(gameEnd_window.Get(), false);
+}
+
+void MainGui::ClosePauseMenu() {
+    GuiController* gui = Gui();
+    if (!gui || !gui->gamePaused) return;
+    if (gui->pauseMenu) {
+        gui->MoveWindow(0, false, 0);
+        gui->pauseMenu = false;
+        gui->DeactivateMap();
+    }
+    gui->UnPauseGame();
+}
+
+Routine MainGui::RetryCR() {
+    App& app = GetApp();
+    app.GetTime().timeScale = 1.0f;
+    if (loadingPanel) MySetActiveRecursively(&loadingPanel->GetGameObject(), true);
+    IHudScene* hub = Hub();
+    if (hub && hub->MatchModeRunning()) {
+        // The two-player rules respawn the player; the scene stays.
+        Log::Info("MainGui     Retry()       in a match: the player is respawned by the match rules");
+        ClosePauseMenu();
+        HideEndWindow();
+        co_return;
+    }
+    if (!hub || !hub->FastRestartAllowed()) {
+        leaving_ = true;
+        ++leavesStarted_;
+        AnalyticsController::SendEvent("missionComplete");
+        app.LoadScene("NeutralScene1");
+        co_return;
+    }
+    restarting_ = true;
+    hub->FastRestart();
+    ClosePauseMenu();
+    co_await Wait(1.0);
+    HideEndWindow();
+    restarting_ = false;
+}
+
+Routine MainGui::LoadMenuCR() {
+    App& app = GetApp();
+    Log::Info("MainGui     LoadMenu()       >>>  start <<<< ");
+    app.GetTime().timeScale = 1.0f;
+    if (loadingPanel) MySetActiveRecursively(&loadingPanel->GetGameObject(), true);
+    Log::Info("MainGui     LoadMenu()       >>>  step 1 <<<< ");
+    IHudScene* hub = Hub();
+    if (hub) {
+        if (PersistanceController* persis = hub->Carrier()) persis->nextScene = persis->MenuSceneName();
+        hub->LeaveMatchForMenu();
+    }
+    Log::Info("MainGui     LoadMenu()       >>>  step 2 <<<< ");
+    co_await Wait(0.5);
+    ++leavesStarted_;
+    AnalyticsController::SendEvent("missionComplete");
+    app.LoadScene("NeutralScene1");
+}
+
+}  // namespace pw

@@ -1,0 +1,17 @@
+#include "engine/reflect/module.h"
+#include "game/hud/hud.h"
+
+namespace pw {
+
+void RegisterHud(App& app) {
+    RegisterModule(app, "hud", [](TypeRegistry& t) {
+        PW_TYPE(t, MainGui);
+        PW_TYPE(t, OnScreenMessageController);
+        PW_TYPE(t, BlackPanel);
+        PW_TYPE(t, GuiController);
+        PW_TYPE(t, Button_univ);
+        PW_TYPE(t, Gui_Audio_Controller);
+    });
+}
+
+}  // namespace pw

@@ -1,0 +1,246 @@
+#include "game/hud/gui_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/runner/runner.h"
+#include "engine/render/text_mesh.h"
+#include "game/common/text_handler.h"
+#include "game/register_game.h"
+#include "hud_rig.h"
+
+namespace pw {
+namespace {
+
+struct VehiclePauseProbe : Behaviour {
+    int pauses = 0, unpauses = 0;
+    void PauseGame() { ++pauses; }
+    void UnPauseGame() { ++unpauses; }
+    static void Reflect(TypeBuilder<VehiclePauseProbe>& t) {
+        PW_MESSAGE(t, PauseGame);
+        PW_MESSAGE(t, UnPauseGame);
+    }
+};
+
+TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    GuiController& g = *r.windows;
+    ASSERT_TRUE(g.gui_audio_list && g.game_audio_list && g.black_screen);
+    ASSERT_TRUE(r.sc->v_instantiated);
+    auto& vehicle = r.sc->v_instantiated->AddComponent<VehiclePauseProbe>();
+    g.GuiAction(0);
+    EXPECT_TRUE(g.gamePaused);
+    EXPECT_TRUE(g.pauseMenu);
+    EXPECT_EQ(r.app->GetTime().timeScale, 0.0f);
+    EXPECT_TRUE(g.black_screen->ActiveSelf());
+    EXPECT_TRUE(g.gui_audio_list->IsEnabled());
+    EXPECT_FALSE(g.game_audio_list->IsEnabled());
+    EXPECT_EQ(vehicle.pauses, 1);
+    EXPECT_TRUE(r.app->HasLog("PauseGame  GUIController"));
+    r.app->RunFor(1.0);
+    EXPECT_EQ(r.app->GetTime().timeScale, 0.0f);
+    g.GuiAction(0);
+    EXPECT_FALSE(g.gamePaused);
+    EXPECT_FALSE(g.pauseMenu);
+    EXPECT_EQ(r.app->GetTime().timeScale, 1.0f);
+    EXPECT_FALSE(g.black_screen->ActiveSelf());
+    EXPECT_FALSE(g.gui_audio_list->IsEnabled());
+    EXPECT_TRUE(g.game_audio_list->IsEnabled());
+    EXPECT_EQ(vehicle.unpauses, 1);
+}
+
+TEST(GuiController, InAMatchPauseKeepsTheTimeScaleAndResumeSetsOne) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    r.sc->multiplayerOn = true;
+    r.app->SetTimeScale(0.5f);
+    r.windows->PauseGame();
+    EXPECT_TRUE(r.windows->gamePaused);
+    EXPECT_EQ(r.app->GetTime().timeScale, 0.5f);
+    r.windows->UnPauseGame();
+    EXPECT_EQ(r.app->GetTime().timeScale, 1.0f);
+}
+
+TEST(GuiController, WindowsSlideOnRealTimeAlsoWhilePaused) {
+    for (float speed : {1.0f, 2.0f}) {
+        SCOPED_TRACE(speed);
+        HudRig r;
+        ASSERT_TRUE(r.Started());
+        GuiController& g = *r.windows;
+        auto& w = g.windows[0];
+        w.fadeSpeed = speed;
+        g.PauseGame();
+        g.MoveWindow(0, false, 0);
+        EXPECT_FALSE(w.obj->ActiveSelf());
+        r.app->RunFrames(1);  // the frame the toggle waits
+        EXPECT_TRUE(w.obj->ActiveSelf());
+        r.app->RunFor(speed * 0.5 - 0.1);
+        EXPECT_TRUE(w.moving);
+        EXPECT_FALSE(w.isActive);
+        g.MoveWindow(0, false, 0);  // ignored: this window's toggle is under way
+        ASSERT_TRUE(r.app->RunUntilOrFail([&] { return w.isActive; }, 12, "the window in"));
+        EXPECT_FLOAT_EQ(w.obj->GetTransform().LocalPosition().y, w.end_pos);
+        r.app->RunFor(1.5);
+        EXPECT_TRUE(w.isActive) << "the ignored toggle did nothing";
+        g.MoveWindow(0, false, 0);
+        ASSERT_TRUE(r.app->RunUntilOrFail([&] { return !w.obj->ActiveSelf(); }, int64_t(speed * 30 + 10), "the window out"));
+        EXPECT_FALSE(w.isActive);
+        EXPECT_FLOAT_EQ(w.obj->GetTransform().LocalPosition().y, w.start_pos);
+    }
+}
+
+TEST(GuiController, ClosingAnotherWindowFirstSlidesItOutThenTheWindowIn) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    GuiController& g = *r.windows;
+    auto& briefing = g.windows[2];
+    ASSERT_TRUE(briefing.obj->ActiveSelf());
+    g.MoveWindow(0, true, 2);
+    r.app->RunFor(0.3);
+    EXPECT_TRUE(briefing.moving);
+    EXPECT_FALSE(g.windows[0].obj->ActiveSelf());
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return g.windows[0].isActive; }, 60, "window 0 in"));
+    EXPECT_FALSE(briefing.obj->ActiveSelf());
+    EXPECT_FALSE(briefing.isActive);
+}
+
+TEST(GuiController, SetupResPlacesInterfaceObjectsPerDevice) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    GuiController& g = *r.windows;
+    ASSERT_FALSE(g.gui_objects.empty());
+    auto& o = g.gui_objects[0];
+    g.SetupRes(1);
+    EXPECT_EQ(o.obj->GetTransform().LocalPosition().x, o.positions[1].x);
+    g.SetupRes(0);
+    EXPECT_EQ(o.obj->GetTransform().LocalPosition().x, o.positions[0].x);
+    g.SetupRes(7);  // no such device class: left where it is
+    EXPECT_EQ(o.obj->GetTransform().LocalPosition().x, o.positions[0].x);
+}
+
+TEST(GuiController, ActionsTwoAndFourReachTheCameraRigAndTheModeRoot) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    GuiController& g = *r.windows;
+    auto& mode = r.sc->actual_gameMode_root->AddComponent<ModeProbe>();
+    g.cameraController = r.sc->actual_gameMode_root;
+    g.GuiAction(2);
+    g.GuiAction(4);
+    g.GuiAction(99);  // nothing
+    EXPECT_EQ(mode.cameras, 1);
+    EXPECT_EQ(mode.nexts, 1);
+    EXPECT_EQ(r.app->ErrorCount(), 0);
+    r.sc->actual_gameMode_root = nullptr;
+    g.GuiAction(4);
+    EXPECT_EQ(r.app->ErrorCount(), 1);
+}
+
+TEST(GuiController, ButtonsAnswerFingerEndPointerReleaseAndVrClickOnceWithin015s) {
+    enum Trigger { Finger, Pointer, Vr };
+    for (Trigger t : {Finger, Pointer, Vr}) {
+        SCOPED_TRACE(int(t));
+        HudRig r;
+        ASSERT_TRUE(r.Load());
+        GameObject* start = r.app->Find("StartButton");
+        ASSERT_NE(start, nullptr);
+        auto* b = start->GetComponent<Button_univ>();
+        ASSERT_NE(b, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            if (t == Finger) start->SendMessage("FingerEnd");
+            if (t == Pointer) b->OnPointerUp();
+            if (t == Vr) static_cast<IVRButton*>(b)->OnVrInput();
+        }
+        r.app->RunFor(0.1);
+        EXPECT_TRUE(r.sc->gameStart_hold) << "the pressed look lasts 0.15 s";
+        r.app->RunFor(0.1);
+        EXPECT_FALSE(r.sc->gameStart_hold);
+        r.app->RunFor(0.5);
+        EXPECT_EQ(b->PressesDone(), 1);
+        ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->start1; }, 30, "start1"));
+    }
+}
+
+TEST(GuiController, TheBriefingShowsTheModeAndTheCountdownDigitsReachTheMessageSlots) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    BlackPanel* briefing = r.gui->blackPanelController.Get();
+    ASSERT_NE(briefing, nullptr);
+    EXPECT_EQ(briefing->TitleShown(), "FREE FLIGHT");
+    ASSERT_TRUE(briefing->content);
+    EXPECT_EQ(briefing->content->text, TextHandler::Wrap(r.sc->BriefingText(), briefing->line_length, 0));
+    r.sc->ReleaseStartHold();
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->start1; }, 60, "start1"));
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.gui->onScreenMessages[0].busy; }, 90, "the first digit"));
+    EXPECT_EQ(r.gui->onScreenMessages[0].contr->txt->text, "3");
+}
+
+// The executable's runner, headless, with an input script: the scene waits for the start button,
+// a tap on it runs the countdown, a tap on the pause button pauses, a tap on resume goes on.
+struct RunRecorder : Behaviour {
+    struct Result {
+        bool heldAt1s = false, start1At2s = false, start2At6s = false;
+        float scaleAt7s = -1, scaleAt9s = -1;
+        bool pauseWindowAt7s = false, pausedAt9s = true;
+    };
+    Result* out = nullptr;
+    double next = 1.0;
+    void Update() override {
+        App& app = GetApp();
+        double now = app.GetTime().realtimeSinceStartup;
+        if (!out || now < next) return;
+        GameObject* go = app.Find("SceneController");
+        auto* sc = go ? go->GetComponent<SceneController_game>() : nullptr;
+        auto* gui = app.Instances().Get<GuiController>().Get();
+        if (!sc || !gui) return;
+        if (next == 1.0) out->heldAt1s = sc->gameStart_hold && !sc->start1;
+        if (next == 2.0) out->start1At2s = sc->start1 && !sc->start2;
+        if (next == 6.0) out->start2At6s = sc->start2;
+        if (next == 7.0) {
+            out->scaleAt7s = app.GetTime().timeScale;
+            out->pauseWindowAt7s = gui->windows[0].isActive && gui->gamePaused;
+        }
+        if (next == 9.0) {
+            out->scaleAt9s = app.GetTime().timeScale;
+            out->pausedAt9s = gui->gamePaused;
+        }
+        next += 1.0;
+    }
+};
+
+TEST(GuiController, TheAirfieldRunsFromTheStartButtonThroughPauseAndResumeByScript) {
+    const std::string dir = testing::TempDir();
+    const std::string script = dir + "/hud_taps.txt";
+    std::ofstream(script) << "1.5  tap  StartButton\n"
+                             "6.2  tap  PauseButton\n"
+                             "8.0  tap  ResumeButton\n";
+    RunOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Airfield", "--input", script, "--seconds", "9.5", "--prefs",
+                                  dir + "/hud_prefs.db", "--log", dir + "/hud_log.txt"},
+                                 options, error))
+        << error;
+    RunRecorder::Result result;
+    int rc = pw::Run(options, RegisterGame, [&](App& app) {
+        GameObject& g = app.CreateObject("RunRecorder");
+        app.DontDestroyOnLoad(g);
+        g.AddComponent<RunRecorder>().out = &result;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(result.heldAt1s) << "the scene waits for the start button";
+    EXPECT_TRUE(result.start1At2s);
+    EXPECT_TRUE(result.start2At6s) << "the countdown ran";
+    EXPECT_EQ(result.scaleAt7s, 0.0f);
+    EXPECT_TRUE(result.pauseWindowAt7s);
+    EXPECT_EQ(result.scaleAt9s, 1.0f);
+    EXPECT_FALSE(result.pausedAt9s);
+    std::ifstream log(dir + "/hud_log.txt");
+    std::string all((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(all.find("PauseGame  GUIController"), std::string::npos);
+    EXPECT_NE(all.find("UnPauseGame  GUIController"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pw
