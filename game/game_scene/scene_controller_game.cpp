@@ -16,6 +16,7 @@
 #include "game/modes/game_mode_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/services/submit_local_score.h"
+#include "game/shell/main_audio_controller.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/persistance_controller.h"
 

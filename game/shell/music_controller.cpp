@@ -1,6 +1,5 @@
 #include "game/shell/music_controller.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 
 namespace pw {
@@ -8,17 +7,5 @@ namespace pw {
 void MusicController::Awake() { GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject()); }
 
 void MusicController::DeAssignReferences() { ++deAssignCount_; }
-
-void MainAudioController::PlayAudio(const Ref<AudioClip>& clip) {
-    if (!clip) return;
-    AudioSource* source = GetComponent<AudioSource>();
-    if (!source) {
-        source = &GetGameObject().AddComponent<AudioSource>();
-        source->playOnAwake = false;
-    }
-    ++playCount_;
-    lastClip_ = clip;
-    if (source->IsActiveAndEnabled()) source->PlayOneShot(clip, volume);
-}
 
 }  // namespace pw

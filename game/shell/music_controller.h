@@ -1,11 +1,7 @@
-// The persistent music player and the pool of one-shot sound sources, as far as the scene flow
-// needs them: the music player survives scene loads and answers "DeAssignReferences"; the sound
-// pool plays a clip once. The playlists, fades and moods grow here later.
+// MusicController: the persistent music player, as far as the scene flow needs it: it survives
+// scene loads and answers "DeAssignReferences". The playlists, fades and moods grow here later.
 #pragma once
 
-#include <cstdint>
-
-#include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
 
@@ -27,22 +23,6 @@ public:
 
 private:
     int deAssignCount_ = 0;
-};
-
-class MainAudioController final : public Behaviour {
-public:
-    float volume = 1.0f;
-
-    static void Reflect(TypeBuilder<MainAudioController>& t) { PW_FIELD(t, volume); }
-
-    // Plays the clip once on the pool's source (made on first use). A missing clip is skipped.
-    void PlayAudio(const Ref<AudioClip>& clip);
-    int64_t PlayCount() const { return playCount_; }
-    const AudioClip* LastClip() const { return lastClip_.Get(); }
-
-private:
-    int64_t playCount_ = 0;
-    Ref<AudioClip> lastClip_;
 };
 
 }  // namespace pw

@@ -9,6 +9,7 @@
 #include "game/shell/go_to_scene.h"
 #include "game/shell/main_game_setup.h"
 #include "game/shell/memory_cleaner.h"
+#include "game/shell/main_audio_controller.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/neutral_scene0.h"
 #include "game/shell/persistance_controller.h"

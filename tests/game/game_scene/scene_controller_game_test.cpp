@@ -16,6 +16,7 @@
 #include "game/menu/scene_controller_menu.h"
 #include "game/modes/free_flight_controller.h"
 #include "game/shell/main_game_setup.h"
+#include "game/shell/main_audio_controller.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/persistance_controller.h"
 
