@@ -13,7 +13,6 @@ namespace pw {
 
 std::string RepoDir() { return PROPWASH_SOURCE_DIR; }
 std::string ContentDir() { return RepoDir() + "/content"; }
-std::string FixturesDir() { return RepoDir() + "/tests/fixtures"; }
 
 std::string TempDir() {
     namespace fs = std::filesystem;
@@ -21,7 +20,15 @@ std::string TempDir() {
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "propwash";
     for (auto& ch : name)
         if (ch == '/') ch = '_';
-    fs::path p = fs::temp_directory_path() / ("propwash-test-" + std::to_string(getpid())) / name;
+    // One folder per test process, removed when the process ends.
+    static const struct ProcessFolder {
+        fs::path root = fs::temp_directory_path() / ("propwash-test-" + std::to_string(getpid()));
+        ~ProcessFolder() {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+        }
+    } folder;
+    fs::path p = folder.root / name;
     std::error_code ec;
     fs::remove_all(p, ec);
     fs::create_directories(p, ec);

@@ -32,7 +32,6 @@ public:
 // The repository's folders.
 std::string RepoDir();
 std::string ContentDir();
-std::string FixturesDir();
 // A fresh empty folder for this test (removed at exit of the process).
 std::string TempDir();
 
