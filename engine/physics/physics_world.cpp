@@ -137,6 +137,7 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.world_ == this) return;
     rb.world_ = this;
+    rb.transform_ = &rb.GetTransform();
     rb.EnsureBody();
     rb.shapeDirty_ = true;
     bodies_.push_back(&rb);
@@ -172,6 +173,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
+    c.transform_ = &c.GetTransform();
     c.resolved_ = false;
     c.attached_ = nullptr;
     colliders_.push_back(&c);
@@ -324,7 +326,7 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.resolved_ || !c.HasShape()) return;
-    Transform& t = c.GetTransform();
+    Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
     // The scale is read again only when a transform up the chain changed.
@@ -338,7 +340,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
 
     if (Rigidbody* rb = c.attached_) {
-        uint64_t sig = PoseSignature(&t, &rb->GetTransform());
+        uint64_t sig = PoseSignature(&t, rb->transform_);
         if (sig != c.signature_) {
             Rigidbody* now = BodyFor(c);
             if (now != rb) {   // moved under another body (or out from under this one)
@@ -644,7 +646,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         rb.readd_ = false;
     }
     btRigidBody& b = *rb.body_;
-    Transform& t = rb.GetTransform();
+    Transform& t = *rb.transform_;
     uint64_t sig = PoseSignature(&t, nullptr);
     if (sig != rb.signature_) {
         Vector3 p = t.Position();

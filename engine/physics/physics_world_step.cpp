@@ -114,14 +114,14 @@ void PhysicsWorld::PostStep() {
         const btTransform& com = b.getCenterOfMassTransform();
         Quaternion q = FromBt(com.getRotation()).Normalized();
         Vector3 p = FromBt(com.getOrigin()) - q * rb.comLocal_;
-        rb.GetTransform().SetPositionAndRotation(p, q);
+        rb.transform_->SetPositionAndRotation(p, q);
     }
     // Signatures after every write: a body under a moved parent must not read as moved from outside.
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.writeBack_) continue;
         rb.writeBack_ = false;
-        Transform& t = rb.GetTransform();
+        Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
         rb.syncedPosition_ = t.Position();
         rb.syncedRotation_ = t.Rotation();
