@@ -303,7 +303,7 @@ void PhysicsWorld::MakeStatic(Collider& c) {
     Vector3 scale = AbsVector(t.LossyScale());
     c.layer_ = c.GetGameObject().Layer();
     c.trigger_ = c.isTrigger;
-    c.signature_ = PoseSignature(&t, nullptr);
+    c.signature_ = t.WorldVersion();   // as SyncCollider reads a static collider's pose
     if (!EnsureShape(c, scale, false)) return;
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
@@ -329,8 +329,10 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
-    // The scale is read again only when a transform up the chain changed.
-    uint64_t whole = PoseSignature(&t, nullptr);
+    // The scale is read again only when a transform up the chain changed. A static collider goes
+    // by its world version (no walk up the chain); one on a body hashes the chain's versions, which
+    // spares the world matrices of moving bodies' children that nothing else reads.
+    uint64_t whole = c.attached_ ? PoseSignature(&t, nullptr) : t.WorldVersion();
     if (whole != c.scaleSignature_ || !c.built_) {
         c.scaleSeen_ = AbsVector(t.LossyScale());
         c.scaleSignature_ = whole;
