@@ -67,6 +67,7 @@ private:
     friend class Rigidbody;
 
     PhysicsWorld* world_ = nullptr;       // set while registered
+    Transform* transform_ = nullptr;      // its object's, set on registration (read every step)
     Rigidbody* attached_ = nullptr;       // the owning body, once resolved
     bool resolved_ = false;               // attached_ / static object reflect the hierarchy
     int childIndex_ = -1;                 // index in the body's compound

@@ -137,6 +137,7 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.world_ == this) return;
     rb.world_ = this;
+    rb.transform_ = &rb.GetTransform();
     rb.EnsureBody();
     rb.shapeDirty_ = true;
     bodies_.push_back(&rb);
@@ -172,6 +173,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
+    c.transform_ = &c.GetTransform();
     c.resolved_ = false;
     c.attached_ = nullptr;
     colliders_.push_back(&c);
@@ -301,7 +303,7 @@ void PhysicsWorld::MakeStatic(Collider& c) {
     Vector3 scale = AbsVector(t.LossyScale());
     c.layer_ = c.GetGameObject().Layer();
     c.trigger_ = c.isTrigger;
-    c.signature_ = PoseSignature(&t, nullptr);
+    c.signature_ = t.WorldVersion();   // as SyncCollider reads a static collider's pose
     if (!EnsureShape(c, scale, false)) return;
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(c.shape_.get());
@@ -324,11 +326,13 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.resolved_ || !c.HasShape()) return;
-    Transform& t = c.GetTransform();
+    Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
-    // The scale is read again only when a transform up the chain changed.
-    uint64_t whole = PoseSignature(&t, nullptr);
+    // The scale is read again only when a transform up the chain changed. A static collider goes
+    // by its world version (no walk up the chain); one on a body hashes the chain's versions, which
+    // spares the world matrices of moving bodies' children that nothing else reads.
+    uint64_t whole = c.attached_ ? PoseSignature(&t, nullptr) : t.WorldVersion();
     if (whole != c.scaleSignature_ || !c.built_) {
         c.scaleSeen_ = AbsVector(t.LossyScale());
         c.scaleSignature_ = whole;
@@ -338,7 +342,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
 
     if (Rigidbody* rb = c.attached_) {
-        uint64_t sig = PoseSignature(&t, &rb->GetTransform());
+        uint64_t sig = PoseSignature(&t, rb->transform_);
         if (sig != c.signature_) {
             Rigidbody* now = BodyFor(c);
             if (now != rb) {   // moved under another body (or out from under this one)
@@ -644,7 +648,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         rb.readd_ = false;
     }
     btRigidBody& b = *rb.body_;
-    Transform& t = rb.GetTransform();
+    Transform& t = *rb.transform_;
     uint64_t sig = PoseSignature(&t, nullptr);
     if (sig != rb.signature_) {
         Vector3 p = t.Position();

@@ -85,9 +85,10 @@ bool PhysicsWorld::ObjectActive(const Collider& c) const {
 // Whether Bullet looked at pairs of this object in the step just run: a body awake before or
 // after it. Static objects and sleeping bodies keep their old manifolds untouched.
 bool PhysicsWorld::TestedThisStep(const btCollisionObject* o) const {
+    if (o->isActive()) return !o->isStaticObject();   // read first: the object is in cache from the step
     auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
     if (!p || !p->body) return false;
-    return p->body->activeBeforeStep_ || o->isActive();
+    return p->body->activeBeforeStep_;
 }
 
 void PhysicsWorld::GatherContacts() {
@@ -181,6 +182,23 @@ void PhysicsWorld::GatherContacts() {
         return p.refA && p.refB && p.a->world_ == this && p.b->world_ == this && !ObjectActive(*p.a) &&
                !ObjectActive(*p.b);
     };
+
+    // Nothing was tested this step (every body asleep): the old list is kept in place, and only
+    // pairs that are no longer quiet end. No moves, no second list.
+    if (current_.empty()) {
+        bool anyEnded = false;
+        for (PairState& p : pairs_) {
+            if (stillQuiet(p)) {
+                p.quiet = true;
+                continue;
+            }
+            emit(p.trigger ? kTriggerExit : kCollisionExit, p, false);
+            p.a = nullptr;   // marks it for removal below
+            anyEnded = true;
+        }
+        if (anyEnded) std::erase_if(pairs_, [](const PairState& p) { return p.a == nullptr; });
+        return;
+    }
 
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {

@@ -114,14 +114,14 @@ void PhysicsWorld::PostStep() {
         const btTransform& com = b.getCenterOfMassTransform();
         Quaternion q = FromBt(com.getRotation()).Normalized();
         Vector3 p = FromBt(com.getOrigin()) - q * rb.comLocal_;
-        rb.GetTransform().SetPositionAndRotation(p, q);
+        rb.transform_->SetPositionAndRotation(p, q);
     }
     // Signatures after every write: a body under a moved parent must not read as moved from outside.
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.writeBack_) continue;
         rb.writeBack_ = false;
-        Transform& t = rb.GetTransform();
+        Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
         rb.syncedPosition_ = t.Position();
         rb.syncedRotation_ = t.Rotation();
@@ -179,7 +179,7 @@ void PhysicsWorld::ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const 
     int n = 0;
     double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
     for (WheelCollider* w : rb.wheels_) {
-        if (!w->IsActiveAndEnabled()) continue;
+        if (!w->live_) continue;
         Vector3 p = inv * (w->top_ - com);
         w->r_ = p;   // body-frame position, reused below
         sx += p.x;
@@ -212,14 +212,14 @@ void PhysicsWorld::ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const 
     }
     double total = 0;
     for (WheelCollider* w : rb.wheels_) {
-        if (!w->IsActiveAndEnabled()) continue;
+        if (!w->live_) continue;
         double share = u + lambda[0] + lambda[1] * w->r_.x + lambda[2] * w->r_.z;
         share = std::max(share, 0.05 * u);
         w->sprungMass_ = float(share);
         total += share;
     }
     for (WheelCollider* w : rb.wheels_)
-        if (w->IsActiveAndEnabled()) w->sprungMass_ = float(w->sprungMass_ * m / total);
+        if (w->live_) w->sprungMass_ = float(w->sprungMass_ * m / total);
 }
 
 void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) {
@@ -245,8 +245,10 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     Vector3 lo(kInfinity, kInfinity, kInfinity), hi = -lo;
     bool anyWheel = false;
     for (WheelCollider* wh : rb.wheels_) {
-        if (!wh->IsActiveAndEnabled()) continue;
-        Transform& t = wh->GetTransform();
+        // Whether the wheel takes part is read once here: nothing below runs game code.
+        wh->live_ = wh->IsActiveAndEnabled();
+        if (!wh->live_) continue;
+        Transform& t = *wh->transform_;
         Vector3 top = wh->top_ = t.TransformPoint(wh->center);
         Vector3 up = wh->axisUp_ = t.Up();
         Vector3 bottom = top - up * (std::max(0.0f, wh->suspensionDistance) + std::max(1e-3f, wh->radius));
@@ -261,7 +263,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         WheelCollider& wc = *wh;
         wc.grounded_ = false;
         wc.groundBody_ = nullptr;
-        if (!wc.IsActiveAndEnabled()) continue;
+        if (!wc.live_) continue;
         float radius = std::max(1e-3f, wc.radius);
         float travel = std::max(0.0f, wc.suspensionDistance);
         float wheelInertia = 0.5f * std::max(1e-3f, wc.mass) * radius * radius;

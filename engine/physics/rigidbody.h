@@ -112,6 +112,7 @@ private:
     void ClearPending();
 
     PhysicsWorld* world_ = nullptr;
+    Transform* transform_ = nullptr;   // its object's, set on registration (read every step)
     std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;
     std::vector<Collider*> colliders_;      // attached, in attach order

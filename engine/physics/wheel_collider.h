@@ -104,6 +104,7 @@ private:
     friend class PhysicsWorld;
 
     bool grounded_ = false;
+    bool live_ = false;             // active and enabled, read once per step by the wheel pass
     WheelHit hit_;
     float compression_ = 0;        // m, 0 = fully extended
     float angularVelocity_ = 0;    // rad/s of spin

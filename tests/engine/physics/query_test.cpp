@@ -203,4 +203,35 @@ TEST(Queries, NoPhysicsWorldIsOneErrorAndNoHit) {
 }
 
 }  // namespace
+TEST(Queries, AStaticColliderFollowsMovesScalesAndReparentingUpItsChain) {
+    PhysicsApp p;
+    GameObject& root = p.app.CreateObject("Root");
+    GameObject& mid = p.app.CreateObject("Mid");
+    GameObject& other = p.app.CreateObject("Other");
+    GameObject& wall = p.app.CreateObject("Wall");
+    mid.GetTransform().SetParent(&root.GetTransform());
+    wall.GetTransform().SetParent(&mid.GetTransform());
+    wall.AddComponent<BoxCollider>();
+    other.GetTransform().SetPosition({0, 0, -4});
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& root, GameObject& mid, GameObject& other, GameObject& wall);
+        float hitZ;
+    } cases[] = {
+        {"as placed", [](GameObject&, GameObject&, GameObject&, GameObject&) {}, -0.5f},
+        {"the root moved", [](GameObject& r, GameObject&, GameObject&, GameObject&) { r.GetTransform().SetPosition({0, 0, 3}); }, 2.5f},
+        {"the middle scaled", [](GameObject&, GameObject& m, GameObject&, GameObject&) { m.GetTransform().SetLocalScale({1, 1, 4}); }, 1.0f},
+        {"reparented, keeping the local pose",
+         [](GameObject&, GameObject&, GameObject& o, GameObject& w) { w.GetTransform().SetParent(&o.GetTransform(), false); }, -4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(root, mid, other, wall);
+        p.app.RunFrames(1);
+        RaycastHit hit;
+        ASSERT_TRUE(p.world->Raycast({0, 0, -10}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.point.z, c.hitZ, 1e-3f);
+    }
+}
+
 }  // namespace pw
