@@ -8,6 +8,7 @@
 #include "engine/runner/runner.h"
 #include "engine/render/text_mesh.h"
 #include "game/common/text_handler.h"
+#include "game/controls/finger_manager.h"
 #include "game/register_game.h"
 #include "hud_rig.h"
 
@@ -31,8 +32,12 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     ASSERT_TRUE(g.gui_audio_list && g.game_audio_list && g.black_screen);
     ASSERT_TRUE(r.sc->v_instantiated);
     auto& vehicle = r.sc->v_instantiated->AddComponent<VehiclePauseProbe>();
+    auto* fingers = r.app->FindObjectOfType<FingerManager>();
+    ASSERT_NE(fingers, nullptr) << "the shipped Airfield has its touch dispatcher";
+    ASSERT_TRUE(g.gui_cam && g.controls_cam);
     g.GuiAction(0);
     EXPECT_TRUE(g.gamePaused);
+    EXPECT_EQ(fingers->guiCamera.Get(), g.gui_cam.Get()) << "touches are cast from the window camera while paused";
     EXPECT_TRUE(g.pauseMenu);
     EXPECT_EQ(r.app->GetTime().timeScale, 0.0f);
     EXPECT_TRUE(g.black_screen->ActiveSelf());
@@ -50,6 +55,7 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     EXPECT_FALSE(g.gui_audio_list->IsEnabled());
     EXPECT_TRUE(g.game_audio_list->IsEnabled());
     EXPECT_EQ(vehicle.unpauses, 1);
+    EXPECT_EQ(fingers->guiCamera.Get(), g.controls_cam.Get()) << "and from the sticks' camera again after";
 }
 
 TEST(GuiController, InAMatchPauseKeepsTheTimeScaleAndResumeSetsOne) {
