@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "game/cameras/cameras.h"
+#include "game/combat/combat.h"
 #include "game/common/common.h"
 #include "game/controls/controls.h"
 #include "game/flight/flight.h"
@@ -26,6 +27,7 @@ void RegisterGame(App& app) {
     RegisterCameras(app);
     RegisterFlight(app);
     RegisterHud(app);
+    RegisterCombat(app);
     RegisterGameScene(app);
 }
 
