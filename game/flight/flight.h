@@ -1,20 +1,28 @@
-// The flight of the player's aircraft: PlaneController (plane, VTOL and drone physics and life
-// cycle), its stand-in visual body PlaneSmoother, and the landing-strip and float stand-ins it
-// talks to (LandingStrip, MyFloater). The scene hub is reached through IFlightScene.
+// The flight of the player's aircraft: PlaneController (plane, VTOL and drone physics, life
+// cycle, damage and crash), its stand-in visual body PlaneSmoother, the part and propeller
+// colliders that feed its damage (PartCollider, PropellerCollider), and the landing-strip and
+// float stand-ins it talks to (LandingStrip, MyFloater). The scene hub is reached through
+// IFlightScene.
 //
 // Guarantees: with play off the plane applies nothing; a parked plane with zero thrust is braked
 // and locked; a landing counts at most once per take-off and a take-off needs 26 frames airborne
 // and off the water; a radio range of 0 is a lost signal, never a division by zero; a plane
-// without a scene hub, input controller or strip skips what needs them.
+// without a scene hub, input controller or strip skips what needs them. Damage counts only once
+// the start hold is released; a contact from below (within about 25.8 degrees of the plane's up
+// axis) does none; the
+// crash (wheels off, engine silent, crash view, "CRASH !!!", "Crash" to the mode) happens once.
+// The visual body hears "DestroyPart", "DestroyPlane", "HandleSmokeDamage" and "TurnSmokeDamage"
+// by name, so a body without those operations only misses their show.
 // The plane keeps the scene hub it found (sceneController) and looks again only once it is gone.
 // Does not: fly the VTOL or drone models (they use the air model for now; their fields are
-// declared and loaded), handle damage (its state fields likewise), or float on water (no
-// buoyancy yet). PlaneSetup is authoring data that nothing reads.
+// declared and loaded), report a two-player kill to the match (MultiplayerBulletHit crashes the
+// plane but tells no peer), or float on water (no buoyancy yet). PlaneSetup is authoring data that nothing reads.
 //
 // Owns: the player's aircraft from its set-up to its landing.
 // May call: the engine; controls (the input controller and the trim steppers). The visual body
 // hands itself to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1.
-// Registers: PlaneController, PlaneSmoother, PlaneSetup, LandingStrip, MyFloater, through
+// Registers: PlaneController, PlaneSmoother, PlaneSetup, LandingStrip, MyFloater, PartCollider,
+// PropellerCollider, through
 // RegisterFlight (module "flight").
 #pragma once
 
@@ -22,10 +30,12 @@
 #include "game/flight/flight_scene.h"
 #include "game/flight/landing_strip.h"
 #include "game/flight/my_floater.h"
+#include "game/flight/part_collider.h"
 #include "game/flight/plane_controller.h"
 #include "game/flight/plane_parts.h"
 #include "game/flight/plane_setup.h"
 #include "game/flight/plane_smoother.h"
+#include "game/flight/propeller_collider.h"
 
 namespace pw {
 

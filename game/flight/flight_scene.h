@@ -1,8 +1,10 @@
 // IFlightScene: what the aircraft and the controls read and write on the scene hub (the
 // SceneController_game on the object "SceneController"): the start flags, the radio transmitter
 // and range factor, the normalised radio signal, the vehicle-ready flag, the player record, the
-// device class, the chosen vehicle's resource name and the HUD's red message line. The scene hub
-// implements it; FindFlightScene finds it on "SceneController" (or on any object) by type.
+// device class, the chosen vehicle's resource name, the HUD's red message line, and what a crash
+// reaches: the damage bar, the on-screen message, the camera's crash view and the mode's root.
+// The scene hub implements it; FindFlightScene finds it on "SceneController" (or on any object)
+// by type.
 #pragma once
 
 #include <string>
@@ -13,6 +15,7 @@ namespace pw {
 
 class App;
 class Collider;
+class GameObject;
 class InputController;
 class PlaneController;
 class Transform;
@@ -38,6 +41,15 @@ public:
     virtual void ShowRedMessage(const std::string& text, float seconds) = 0;
     // SetTarget: the camera follows `target` (the visual body) and sits at `insideTarget` inside.
     virtual void SetCameraTarget(Transform* target, Transform* insideTarget) {}
+    // ---- damage and the crash ----
+    // MainGui.UpdateDamage: the damage bar after an impact.
+    virtual void UpdateDamage(float life, float maxLife) {}
+    // MainGui.OnScreenMessageDisplay(text, 0, true): a moving message in a free slot.
+    virtual void OnScreenMessage(const std::string& text) {}
+    // The camera's crash view.
+    virtual void Crash() {}
+    // The running mode's root object (actual_gameMode_root), which receives "Crash"; null when none.
+    virtual GameObject* GameModeRoot() const { return nullptr; }
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

@@ -137,6 +137,8 @@ void PlaneController::Reflect(TypeBuilder<PlaneController>& t) {
     PW_MESSAGE(t, DeactivateSmoother);
     PW_MESSAGE(t, ActivateSmoother);
     PW_MESSAGE(t, DeactivateTurbolence);
+    PW_MESSAGE(t, Hit);
+    PW_MESSAGE(t, WaterEnter);
 }
 
 PlaneController* PlaneController::Instance() { return InstanceOf<PlaneController>(); }

@@ -214,13 +214,42 @@ public:
     float turb_val_change_timer = 0;
     Vector3 turbolence_values;
     float min_turb_speed = 0;
-    // ---- damage ----
-    Collision lastCollision;                   // the last contact turned into damage
+    // ---- damage (plane_damage.cpp) ----
+    // Part numbers: 0 main body, 1 left wing, 2 right wing, 3 tail; VTOL engine collider j is j + 1.
+    // parts_resistance and colliders are indexed by them.
+    // The last contact turned into damage, as far as the hit line needs it (a contact's own record
+    // holds pointers that live for its callback only).
+    struct LastCollision {
+        bool recorded = false;
+        std::string colliderName;              // the other collider's object
+        Vector3 relativeVelocity;
+    };
+    LastCollision lastCollision;
     bool water_crash = false;
     std::string tmp_msg;                       // the last network text sent
     bool multiplayer_dead = false;
     bool flightDamage_on = false;              // engine power and pitch at 70 %
     bool deton_check = false;
+
+    void OnCollisionEnter(const Collision& c) override;
+    void OnTriggerEnter(Collider& other) override;
+    // Impact damage to a part; strength in m/s of relative speed, truncated toward zero. Before
+    // the start hold is released it does nothing; a part number outside parts_resistance or
+    // colliders is ignored with an error line.
+    void Hit(int part, float strength);
+    // "Hit" with a bare amount: weapon damage from multiplayerLife. Ignored before the start hold
+    // is released, once that pool has run out and inside a safe area.
+    void Hit(float dmg);
+    void WaterEnter(int part);
+    // A bullet of player s_id (two-player games); pt is not used.
+    void MultiplayerBulletHit(int s_id, int dmg, int pt);
+    void Detonate();
+    void FlightDamage();
+    void RepairFlightDamage();
+    void ResetMultiplayerLife();
+    // A weapon hit that may count (a finite amount, the run started); the shared weapon path.
+    bool WeaponHitAllowed(float dmg);
+    void TakeWeaponDamage(float dmg, float smokeBelow);
     // The vehicle settings panel (SettingsVehicleController), found at set-up once it exists.
     Ref<Behaviour> vehicle_setup_controller;
     bool v_setup_ready = false;

@@ -45,7 +45,7 @@ void PlaneController::LateUpdate() {
     LandingStep();
     if (audioSource) {
         audioSource->pitch = PlaneEnginePitch(throttle, audio_max_pitch, isDrone);
-        audioSource->volume = throttle * audio_max_vol;
+        audioSource->volume = deton_check ? 0.0f : throttle * audio_max_vol;  // silent after the crash
     }
     RadioStep();
 }

@@ -12,6 +12,8 @@ void RegisterFlight(App& app) {
         PW_TYPE(t, PlaneSetup);
         PW_TYPE(t, LandingStrip);
         PW_TYPE(t, MyFloater);
+        PW_TYPE(t, PartCollider);
+        PW_TYPE(t, PropellerCollider);
     });
 }
 

@@ -341,6 +341,10 @@ void SceneController_game::ShowRedMessage(const std::string& text, float seconds
     Log::Info("SceneController_game: red message \"" + text + "\" for " + std::to_string(seconds) + " s");
 }
 
+void SceneController_game::UpdateDamage(float life, float maxLife) {
+    if (main_gui) main_gui->UpdateDamage(life, maxLife);
+}
+
 void SceneController_game::OnScreenMessage(const std::string& text) {
     messages_.push_back(text);
     if (main_gui) main_gui->OnScreenMessageDisplay(text, 0, true);

@@ -208,10 +208,11 @@ public:
     void SetVehicleReady() override { vehicle_ready = true; }
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
+    void UpdateDamage(float life, float maxLife) override;
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);
-    void Crash();
+    void Crash() override;
     void FloorSetup(float h, int f) override;
     void SetCameraTarget(Transform* target, Transform* insideTarget) override { SetTarget(target, insideTarget); }
     GameObject* BodyMesh() const override;

@@ -49,6 +49,19 @@ public:
     void SetVehicleReady() override { ready = true; }
     void SetPlayerInfo(float, float l, float, float) override { life = l; }
     void ShowRedMessage(const std::string& text, float) override { redMessages.push_back(text); }
+    // What the damage and the crash reach.
+    int damageUpdates = 0, crashViews = 0;
+    float damageLife = -1, damageMax = -1;
+    std::vector<std::string> messages;
+    Ref<GameObject> modeRoot;
+    void UpdateDamage(float l, float m) override {
+        ++damageUpdates;
+        damageLife = l;
+        damageMax = m;
+    }
+    void OnScreenMessage(const std::string& text) override { messages.push_back(text); }
+    void Crash() override { ++crashViews; }
+    GameObject* GameModeRoot() const override { return modeRoot.Get(); }
 };
 
 // A reflected field of a component as JSON (null when the type has no such field).
