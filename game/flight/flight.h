@@ -9,7 +9,7 @@
 // and off the water; a radio range of 0 is a lost signal, never a division by zero; a plane
 // without a scene hub, input controller or strip skips what needs them. Damage counts only once
 // the start hold is released; a contact from below (within about 25.8 degrees of the plane's up
-// axis) does none; the
+// axis) does none; a part number outside the plane's parts is one error line and no damage; the
 // crash (wheels off, engine silent, crash view, "CRASH !!!", "Crash" to the mode) happens once.
 // The visual body hears "DestroyPart", "DestroyPlane", "HandleSmokeDamage" and "TurnSmokeDamage"
 // by name, so a body without those operations only misses their show.

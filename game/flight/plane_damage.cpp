@@ -82,6 +82,11 @@ void PlaneController::OnTriggerEnter(Collider& other) {
 
 void PlaneController::Hit(int part, float strength) {
     if (!isStarted) return;  // contacts while the vehicle settles at the start do no harm
+    if (part < 0 || size_t(part) >= parts_resistance.size()) {
+        Log::Error("PlaneController: hit on part " + std::to_string(part) + " ignored: the plane has " +
+                   std::to_string(parts_resistance.size()) + " parts");
+        return;
+    }
     int s = ImpactPoints(strength);
     life -= s;
     parts_resistance[size_t(part)] -= s;
@@ -91,7 +96,10 @@ void PlaneController::Hit(int part, float strength) {
                   " strength: " + Num(strength) + " life: " + std::to_string(life));
 
     if (part != 0 && parts_resistance[size_t(part)] < 1) {
-        if (Collider* col = colliders[size_t(part)].Get()) {
+        if (size_t(part) >= colliders.size()) {
+            Log::Error("PlaneController: part " + std::to_string(part) + " has no collider listed (" +
+                       std::to_string(colliders.size()) + " colliders); it cannot break off");
+        } else if (Collider* col = colliders[size_t(part)].Get()) {
             // Gone for the rest of this frame's steps too, and never broken twice.
             col->SetEnabled(false);
             Destroy(col);

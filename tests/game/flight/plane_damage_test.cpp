@@ -173,6 +173,34 @@ TEST(PlaneDamage, NothingCountsBeforeTheStartHoldIsReleased) {
     EXPECT_EQ(r.scene->damageUpdates, 0);
 }
 
+TEST(PlaneDamage, PartNumbersOutsideThePlaneAreIgnoredWithAnErrorLine) {
+    for (int part : {-1, 4, 99}) {
+        SCOPED_TRACE(part);
+        DamageRig r;
+        int errors = r.app.ErrorCount();
+        r.plane->Hit(part, 30);
+        EXPECT_EQ(r.app.ErrorCount(), errors + 1);
+        EXPECT_EQ(r.plane->life, 50);
+        EXPECT_FALSE(r.Crashed());
+    }
+    // A part with points but no collider listed takes its damage and cannot break off.
+    DamageRig r;
+    r.plane->parts_resistance.push_back(10);
+    int errors = r.app.ErrorCount();
+    r.plane->Hit(4, 30);
+    EXPECT_EQ(r.app.ErrorCount(), errors + 1);
+    EXPECT_EQ(r.plane->life, 20);
+    EXPECT_FALSE(r.Crashed());
+    // A part collider reporting a part the plane does not have.
+    DamageRig w;
+    w.wingRight->GetGameObject().GetComponent<PartCollider>()->part_type = 7;
+    errors = w.app.ErrorCount();
+    w.wingRight->GetGameObject().SendMessage("Hit", 5.0f);  // passed on as a weapon hit: fine
+    w.plane->WaterEnter(7);
+    EXPECT_EQ(w.app.ErrorCount(), errors + 1);
+    EXPECT_EQ(w.plane->life, 50);
+}
+
 TEST(PlaneDamage, WeaponHitsDrawOnTheirOwnPoolSmokeBelowHalfAndCrashAtZero) {
     struct Step { float dmg; bool bullet; float pool; int smokes; bool damaged, dead; } steps[] = {
         {26, false, 24, 0, false, false},    // half minus 1 exactly: no smoke
