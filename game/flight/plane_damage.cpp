@@ -159,6 +159,12 @@ bool PlaneController::WeaponHitAllowed(float dmg) {
         Log::Error("PlaneController: a weapon hit of " + Num(dmg) + " ignored: not a number of points");
         return false;
     }
+    // Before the start hold is released a run-out pool could never end in the crash (impacts do
+    // nothing yet) and would leave the plane deaf to every later hit.
+    if (!isStarted) {
+        Log::Info("PlaneController   weapon hit ignored: the run has not started");
+        return false;
+    }
     return true;
 }
 

@@ -167,10 +167,32 @@ TEST(PlaneDamage, NothingCountsBeforeTheStartHoldIsReleased) {
     ASSERT_FALSE(r.plane->isStarted);
     r.plane->Hit(1, 50);
     r.plane->Hit(0, 999);
+    r.plane->GetGameObject().SendMessage("Hit", 60.0f);
     EXPECT_EQ(r.plane->life, 50);
     EXPECT_EQ(r.plane->parts_resistance, (std::vector<int>{40, 20, 20, 15}));
+    EXPECT_EQ(r.plane->multiplayerLife, 50.0f);
+    EXPECT_FALSE(r.plane->multiplayer_dead);
     EXPECT_FALSE(r.Crashed());
     EXPECT_EQ(r.scene->damageUpdates, 0);
+}
+
+// Weapon hits that run the pool out before the start hold is released used to leave the plane
+// dead to weapons but never crashed: now they are ignored, and the pool still ends in a crash.
+TEST(PlaneDamage, WeaponHitsBeforeTheStartAreIgnoredSoALaterRunOutStillCrashes) {
+    DamageRig r(false);
+    GameObject& g = r.plane->GetGameObject();
+    g.SendMessage("Hit", 60.0f);
+    r.plane->MultiplayerBulletHit(1, 60, 0);
+    EXPECT_EQ(r.plane->multiplayerLife, 50.0f);
+    EXPECT_FALSE(r.plane->multiplayer_dead);
+    EXPECT_GE(r.app.LogCount("weapon hit ignored: the run has not started"), 2);
+
+    r.scene->start1 = true;
+    ASSERT_TRUE(r.app.RunUntilOrFail([&] { return r.plane->isStarted; }, 60, "the start"));
+    g.SendMessage("Hit", 60.0f);
+    EXPECT_TRUE(r.plane->multiplayer_dead);
+    EXPECT_TRUE(r.Crashed());
+    EXPECT_EQ(r.mode->crashes, 1);
 }
 
 TEST(PlaneDamage, PartNumbersOutsideThePlaneAreIgnoredWithAnErrorLine) {
@@ -475,6 +497,28 @@ TEST(PlaneDamage, TheCubDivingNoseFirstIntoTheGroundStrikesItsPropellerAndCrashe
     auto* strike = run.plane->GetTransform().Find("Propeller")->GetGameObject().GetComponent<PropellerCollider>();
     EXPECT_TRUE(strike->hitted);
     EXPECT_LE(run.plane->parts_resistance[0], 0);
+    EXPECT_EQ(mode.crashes, 1);
+    EXPECT_EQ(Count(run.sc->Messages(), "CRASH !!!"), 1);
+}
+
+// On the shipped game: hits while the start hold is on do nothing; after it, they run the pool
+// out and crash the plane.
+TEST(PlaneDamage, TheCubIgnoresWeaponHitsWhileTheStartHoldIsOnAndCrashesToThemAfter) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(3, false));
+    GameObject& body = run.plane->GetGameObject();
+    run.app->RunFrames(30);
+    ASSERT_FALSE(run.plane->isStarted);
+    body.SendMessage("Hit", 80.0f);
+    EXPECT_FALSE(run.plane->multiplayer_dead);
+    EXPECT_FLOAT_EQ(run.plane->multiplayerLife, 50);
+    run.sc->ReleaseStartHold();
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.plane->isStarted; }, 600, "the start"));
+    DamageProbe& mode = ProbeTheMode(run);
+    body.SendMessage("Hit", 30.0f);
+    EXPECT_FALSE(run.plane->deton_check);
+    body.SendMessage("Hit", 30.0f);
+    EXPECT_TRUE(run.plane->deton_check);
     EXPECT_EQ(mode.crashes, 1);
     EXPECT_EQ(Count(run.sc->Messages(), "CRASH !!!"), 1);
 }
