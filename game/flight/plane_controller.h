@@ -9,7 +9,8 @@
 // Configuration fields are public and read at use time (a write takes effect at the next step).
 // Sources by aspect: plane_controller.cpp (fields, life cycle, steppers, small operations),
 // plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground check, brake,
-// ground lock), plane_landing.cpp (late step, landing and take-off, radio).
+// ground lock), plane_landing.cpp (late step, landing and take-off, radio), plane_damage.cpp
+// (contacts, impact and weapon damage, the crash).
 #pragma once
 
 #include <string>
