@@ -26,10 +26,11 @@ std::string Num(float v) {
 }
 
 // Points an impact of `strength` takes: truncated toward zero; a strength that is not a number
-// takes none, and one beyond any plane's points takes them all.
+// takes none, and one beyond any plane's points takes a million (the sums stay within an int).
 int ImpactPoints(float strength) {
-    if (!(std::fabs(strength) < 1e9f)) return std::isnan(strength) ? 0 : (strength > 0 ? 1000000000 : -1000000000);
-    return int(std::trunc(strength));
+    constexpr float Most = 1e6f;
+    if (std::isnan(strength)) return 0;
+    return int(std::trunc(std::fmax(-Most, std::fmin(Most, strength))));
 }
 
 }  // namespace

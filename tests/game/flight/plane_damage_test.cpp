@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ TEST(PlaneDamage, AnImpactTakesItsTruncatedStrengthFromLifeAndFromThePart) {
         {2, 0.9f, 50, 20, 40},   // below 1 deals nothing
         {3, 5.0f, 45, 10, 35},   // the tail also takes from the main body
         {0, 12.7f, 38, 28, 28},
+        {1, std::numeric_limits<float>::quiet_NaN(), 50, 20, 40},   // no number, no points
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.part);
@@ -264,6 +266,17 @@ TEST(PlaneDamage, AnotherPlayersBulletSmokesAtHalfAndALandingRepairsThePool) {
     r.plane->MultiplayerBulletHit(2, 50, 0);
     EXPECT_TRUE(r.plane->multiplayer_dead);
     EXPECT_TRUE(r.Crashed());
+}
+
+TEST(PlaneDamage, AWeaponHitThatIsNoNumberIsIgnoredWithAnErrorLine) {
+    DamageRig r;
+    int errors = r.app.ErrorCount();
+    r.plane->GetGameObject().SendMessage("Hit", std::numeric_limits<float>::quiet_NaN());
+    r.plane->GetGameObject().SendMessage("Hit", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(r.app.ErrorCount(), errors + 2);
+    EXPECT_FLOAT_EQ(r.plane->multiplayerLife, 50);
+    r.plane->GetGameObject().SendMessage("Hit", 50.0f);
+    EXPECT_TRUE(r.Crashed()) << "the pool still runs out";
 }
 
 TEST(PlaneDamage, ASafeAreaBlocksWeaponDamageButNotImpacts) {
