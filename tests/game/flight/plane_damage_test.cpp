@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "flight_rig.h"
+#include "game/cameras/camera_follow.h"
 #include "game/combat/damage.h"
 
 namespace pw {
@@ -491,6 +492,9 @@ TEST(PlaneDamage, TheCubsLeftWingStrikesTheTowerBreaksOffAndTheCrashReachesHudCa
     EXPECT_GE(run.app->LogCount("Plane object hit: 'Tower' part affected: 1"), 1);
     EXPECT_EQ(Count(run.sc->Messages(), "CRASH !!!"), 1);
     EXPECT_EQ(mode.crashes, 1);
+    auto* follow = run.app->FindObjectOfType<CameraFollow>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_TRUE(follow->crashed) << "the camera's crash view";
     for (auto& w : run.plane->wheels) {
         ASSERT_TRUE(w);
         EXPECT_FALSE(w->GetGameObject().ActiveSelf());
