@@ -15,6 +15,7 @@
 #include "game/controls/controls.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
+#include "game/hud/hud.h"
 
 namespace pw {
 namespace {
@@ -369,6 +370,28 @@ TEST(GameButtonPositioner, AnIndexOrDeviceOutsideTheTableUsesItsLastEntryWithOne
     Vector3 p = pos.PositionButtonRelativeToStick(4, true);
     EXPECT_EQ(r.app->ErrorCount(), before + 1);
     EXPECT_NEAR((p - (left + Vector3{0.2f, 0.1f, 0})).Magnitude(), 0, 1e-4f);
+}
+
+// ---- the shipped interface ----
+
+TEST(FingerManager, TheAirfieldHasOneInterfaceCameraForSticksHudAndTouches) {
+    DispatchRig r;
+    ASSERT_TRUE(r.Ok());
+    int orthographic = 0;
+    for (Camera* c : Camera::AllCameras(*r.app)) orthographic += c->orthographic;
+    EXPECT_EQ(orthographic, 1);
+    auto* windows = r.app->FindObjectOfType<GuiController>();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->gui_cam.Get(), r.gui);
+    EXPECT_EQ(windows->controls_cam.Get(), r.gui);
+    EXPECT_EQ(r.fm->guiCamera.Get(), r.gui);
+    // The sticks stand in that camera's view.
+    for (const char* stick : {"LeftStick", "RightStick"}) {
+        GameObject* s = r.app->Find(stick);
+        ASSERT_NE(s, nullptr) << stick;
+        Vector3 v = r.gui->WorldToViewportPoint(s->GetTransform().Position());
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0) << stick;
+    }
 }
 
 }  // namespace
