@@ -5,6 +5,9 @@
 #include "engine/input/input_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/common/my_set_active_recursively.h"
+#include "game/controls/fire_button.h"
+#include "game/controls/plus_minus_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/shell/persistance_controller.h"
 #include "hud_rig.h"
@@ -331,6 +334,101 @@ TEST(MainGui, InAMatchRetryStaysInTheSceneAndMenuLeavesTheMatchUnlessInvited) {
         ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.app->ActiveSceneName() == "NeutralScene1"; }, 60, "the loader"));
         EXPECT_EQ(CountEvents(*r.app, "missionComplete"), 1);
     }
+}
+
+struct HookProbe : MagnetButtonTarget {
+    int presses = 0;
+    void MagnetButton() override { ++presses; }
+};
+
+TEST(MainGui, TheShippedActionButtonsStartHiddenAndShowOnRequest) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    MainGui& g = *r.gui;
+    ASSERT_EQ(g.fire_buttons.size(), 2u);
+    ASSERT_EQ(g.autoFire_buttons.size(), 1u);
+    ASSERT_EQ(g.magnet_buttons.size(), 1u);
+    for (auto* list : {&g.fire_buttons, &g.autoFire_buttons})
+        for (auto& b : *list) {
+            ASSERT_TRUE(b);
+            EXPECT_FALSE(b->ActiveSelf()) << b->name;
+        }
+    ASSERT_TRUE(g.magnet_buttons[0]);
+    EXPECT_FALSE(g.magnet_buttons[0]->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(g.left_stick && g.right_stick) << "taken from LeftStick and RightStick";
+    EXPECT_EQ(g.left_stick->GetGameObject().name, "LeftStick");
+
+    g.SetupCombatGui();
+    EXPECT_TRUE(g.fire_button_status);
+    for (auto& b : g.fire_buttons) EXPECT_TRUE(b->ActiveSelf()) << b->name;
+    g.ActivateAutoFireButtons();
+    EXPECT_TRUE(g.autoFire_buttons[0]->ActiveSelf());
+    g.FireButtonsOff();
+    EXPECT_FALSE(g.fire_button_status);
+    for (auto& b : g.fire_buttons) EXPECT_FALSE(b->ActiveSelf()) << b->name;
+
+    // The magnet buttons are linked to the hook and left hidden (the hook shows them).
+    auto& hook = r.app->CreateObject("Hook").AddComponent<HookProbe>();
+    MySetActiveRecursively(&g.magnet_buttons[0]->GetGameObject(), true);
+    g.SetupMagnetButtons(&hook);
+    EXPECT_FALSE(g.magnet_buttons[0]->GetGameObject().ActiveSelf());
+    g.magnet_buttons[0]->FingerEnd();
+    EXPECT_EQ(hook.presses, 1);
+    EXPECT_EQ(r.app->ErrorCount(), 0);
+}
+
+TEST(MainGui, StepperGroupsShowTheirSetUpSteppersInTurn) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    MainGui& g = *r.gui;
+    auto stepper = [&](const char* name, int id) {
+        auto& c = r.app->CreateObject(name, &g.GetTransform()).AddComponent<PlusMinusController>();
+        c.id = id;
+        g.plusMinusControllers.emplace_back(&c);
+        return &c;
+    };
+    PlusMinusController* a = stepper("A", 5);
+    PlusMinusController* a2 = stepper("A2", 5);
+    PlusMinusController* b = stepper("B", 6);
+    PlusMinusController* c = stepper("C", 7);  // in a group, never set up
+    auto& label = r.app->CreateObject("GroupName", &g.GetTransform()).AddComponent<TextMesh>();
+    g.plusMinusInterface_name_disp = &label;
+    g.plusMinusInterfaces = {{"", true, 0, {}}, {"PITCH", false, 1, {5}}, {"ROLL", false, 2, {6, 7}}};
+
+    EXPECT_EQ(g.GetPlusMinusValue(5), 0.0f) << "not set up yet";
+    EXPECT_EQ(g.GetPlusMinusValue(42), 0.0f) << "no such stepper";
+    g.SetupPlusMinusValue(5, 0.7f, 0.1f, &g.GetGameObject());
+    g.SetupPlusMinusValue(6, 0.3f, 0.1f, &g.GetGameObject());
+    g.SetupPlusMinusValue(42, 1.0f, 0.1f, &g.GetGameObject());  // nothing
+    EXPECT_TRUE(a->IsSetup() && a2->IsSetup() && b->IsSetup());
+    EXPECT_FALSE(c->IsSetup());
+    EXPECT_NEAR(g.GetPlusMinusValue(5), 0.7f, 1e-5f);
+    for (auto* s : {a, a2, b}) EXPECT_FALSE(s->GetGameObject().ActiveSelf()) << "hidden after set-up";
+
+    struct Step { int group; const char* name; bool labelShown, aShown, bShown; } steps[] = {
+        {1, "PITCH", true, true, false},
+        {2, "ROLL", true, false, true},
+        {0, "ROLL", false, false, false},  // the off entry: nothing shown
+        {1, "PITCH", true, true, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.group);
+        r.gui->GetGameObject().SendMessage("ChangePlusMinusInterface");
+        EXPECT_EQ(g.CurrentPlusMinusInterface(), st.group);
+        EXPECT_EQ(label.GetGameObject().ActiveSelf(), st.labelShown);
+        if (st.labelShown) {
+            EXPECT_EQ(label.text, st.name);
+        }
+        EXPECT_EQ(a->GetGameObject().ActiveSelf(), st.aShown);
+        EXPECT_EQ(a2->GetGameObject().ActiveSelf(), st.aShown);
+        EXPECT_EQ(b->GetGameObject().ActiveSelf(), st.bShown);
+        if (st.group == 2) {
+            EXPECT_FALSE(c->GetGameObject().ActiveSelf()) << "a stepper of the group not set up is not shown";
+        }
+    }
+    g.plusMinusInterfaces.clear();
+    g.ChangePlusMinusInterface();  // no groups: nothing happens
+    EXPECT_EQ(g.CurrentPlusMinusInterface(), 1);
 }
 
 }  // namespace
