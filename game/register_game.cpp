@@ -12,6 +12,7 @@
 #include "game/multiplayer/multiplayer.h"
 #include "game/services/services.h"
 #include "game/shell/shell.h"
+#include "game/world/world.h"
 
 namespace pw {
 
@@ -25,6 +26,7 @@ void RegisterGame(App& app) {
     RegisterControls(app);
     RegisterCameras(app);
     RegisterFlight(app);
+    RegisterWorld(app);
     RegisterHud(app);
     RegisterGameScene(app);
 }

@@ -10,6 +10,8 @@
 #include "game/common/text_handler.h"
 #include "game/controls/finger_manager.h"
 #include "game/register_game.h"
+#include "game/shell/music_controller.h"
+#include "game/world/game_map_controller.h"
 #include "hud_rig.h"
 
 namespace pw {
@@ -25,6 +27,17 @@ struct VehiclePauseProbe : Behaviour {
     }
 };
 
+// Counts the pause-menu fades the music player is asked for.
+struct MusicProbe : Behaviour {
+    int ins = 0, outs = 0;
+    void InGameMenuMusicIn() { ++ins; }
+    void InGameMenuMusicOut() { ++outs; }
+    static void Reflect(TypeBuilder<MusicProbe>& t) {
+        PW_MESSAGE(t, InGameMenuMusicIn);
+        PW_MESSAGE(t, InGameMenuMusicOut);
+    }
+};
+
 TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     HudRig r;
     ASSERT_TRUE(r.Started());
@@ -35,7 +48,18 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     auto* fingers = r.app->FindObjectOfType<FingerManager>();
     ASSERT_NE(fingers, nullptr) << "the shipped Airfield has its touch dispatcher";
     ASSERT_TRUE(g.gui_cam && g.controls_cam);
+    auto* music = r.app->FindObjectOfType<MusicController>();
+    ASSERT_NE(music, nullptr) << "the scene brings its music player";
+    auto& fades = music->GetGameObject().AddComponent<MusicProbe>();
+    ASSERT_TRUE(g.hasMap && g.mapController);
+    auto* map = g.mapController->GetComponent<GameMapController>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(g.mapController->ActiveSelf()) << "the map is down while playing";
     g.GuiAction(0);
+    EXPECT_TRUE(g.mapController->ActiveSelf());
+    EXPECT_TRUE(map->shown);
+    EXPECT_EQ(fades.ins, 1);
+    EXPECT_EQ(fades.outs, 0);
     EXPECT_TRUE(g.gamePaused);
     EXPECT_EQ(fingers->guiCamera.Get(), g.gui_cam.Get()) << "touches are cast from the window camera while paused";
     EXPECT_TRUE(g.pauseMenu);
@@ -56,6 +80,9 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     EXPECT_TRUE(g.game_audio_list->IsEnabled());
     EXPECT_EQ(vehicle.unpauses, 1);
     EXPECT_EQ(fingers->guiCamera.Get(), g.controls_cam.Get()) << "and from the sticks' camera again after";
+    EXPECT_FALSE(map->shown);
+    EXPECT_FALSE(g.mapController->ActiveSelf());
+    EXPECT_EQ(fades.outs, 1);
 }
 
 TEST(GuiController, InAMatchPauseKeepsTheTimeScaleAndResumeSetsOne) {
