@@ -39,6 +39,13 @@ TEST(MainGui, TheShippedHudIsFoundAndItsLoadingPanelGoesAtStart0) {
                                       "the loading panel hidden"));
     EXPECT_FALSE(gui->started);  // the start hold keeps start1 back
     EXPECT_EQ(r.app->ErrorCount(), 0);
+    // Every text of the HUD has the renderer that draws it on the desktop, shown or hidden.
+    int texts = 0;
+    for (TextMesh* t : r.app->FindObjectsOfType<TextMesh>(true)) {
+        ++texts;
+        EXPECT_NE(t->GetGameObject().GetComponent<MeshRenderer>(), nullptr) << t->GetGameObject().name;
+    }
+    EXPECT_GT(texts, 20);
 }
 
 TEST(MainGui, ClockTextAndTimedScoreFromTheStoppedClock) {
