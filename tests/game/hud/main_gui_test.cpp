@@ -6,6 +6,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "game/common/my_set_active_recursively.h"
+#include "engine/render/camera.h"
+#include "game/controls/analog_stick.h"
 #include "game/controls/fire_button.h"
 #include "game/controls/plus_minus_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
@@ -436,6 +438,67 @@ TEST(MainGui, StepperGroupsShowTheirSetUpSteppersInTurn) {
     g.plusMinusInterfaces.clear();
     g.ChangePlusMinusInterface();  // no groups: nothing happens
     EXPECT_EQ(g.CurrentPlusMinusInterface(), 1);
+}
+
+TEST(MainGui, TheShippedSteppersShowByGroupAndStepTheirSticksSensitivity) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    MainGui& g = *r.gui;
+    ASSERT_EQ(g.plusMinusControllers.size(), 4u);
+    ASSERT_EQ(g.plusMinusInterfaces.size(), 3u);
+    ASSERT_TRUE(r.app->RunUntilOrFail(
+        [&] {
+            for (auto& c : g.plusMinusControllers)
+                if (!c || !c->IsSetup()) return false;
+            return true;
+        },
+        60, "the sticks set up their steppers"));
+    auto shown = [&](int i) { return g.plusMinusControllers[size_t(i)]->GetGameObject().ActiveInHierarchy(); };
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << i;
+
+    // Touches through the interface camera, as a player's finger.
+    GameObject* camObj = r.app->Find("Camera_gui");
+    ASSERT_NE(camObj, nullptr);
+    Camera* cam = camObj->GetComponent<Camera>();
+    auto* input = r.app->GetSystem<InputSystem>();
+    auto tap = [&](GameObject& target) {
+        Vector3 p = cam->WorldToScreenPoint(target.GetTransform().Position());
+        input->BeginTouch(0, {p.x, p.y});
+        r.app->RunFrames(2);
+        input->EndTouch(0);
+        r.app->RunFor(0.3);  // a button's pressed look lasts 0.15 s of real time
+    };
+    GameObject* sens = r.app->Find("SensButton");
+    ASSERT_NE(sens, nullptr);
+    TextMesh* name = g.plusMinusInterface_name_disp.Get();
+    ASSERT_NE(name, nullptr);
+
+    tap(*sens);
+    EXPECT_EQ(g.CurrentPlusMinusInterface(), 1);
+    EXPECT_TRUE(shown(0) && shown(1));
+    EXPECT_FALSE(shown(2) || shown(3));
+    EXPECT_TRUE(name->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(name->text, "LEFT STICK");
+
+    // The left stick's first stepper, one step up: the value, its text and the stick follow.
+    auto* stick = r.app->Find("LeftStick")->GetComponent<AnalogStick>();
+    ASSERT_NE(stick, nullptr);
+    float before = g.GetPlusMinusValue(1);
+    GameObject& plus = g.plusMinusControllers[0]->GetGameObject();
+    Transform* key = plus.GetTransform().Find("Plus");
+    ASSERT_NE(key, nullptr);
+    tap(key->GetGameObject());
+    EXPECT_NEAR(g.GetPlusMinusValue(1), before + 0.1f, 1e-4f);
+    EXPECT_NEAR(stick->y_sens, before + 0.1f, 1e-4f);
+
+    tap(*sens);
+    EXPECT_FALSE(shown(0) || shown(1));
+    EXPECT_TRUE(shown(2) && shown(3));
+    EXPECT_EQ(name->text, "RIGHT STICK");
+    tap(*sens);  // the off entry
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << i;
+    EXPECT_FALSE(name->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(r.app->ErrorCount(), 0);
 }
 
 }  // namespace
