@@ -8,6 +8,7 @@
 #include "engine/runner/runner.h"
 #include "engine/render/text_mesh.h"
 #include "game/common/text_handler.h"
+#include "game/cameras/main_camera_controller.h"
 #include "game/controls/finger_manager.h"
 #include "game/flight/plane_controller.h"
 #include "game/register_game.h"
@@ -171,6 +172,22 @@ TEST(GuiController, ActionsTwoAndFourReachTheCameraRigAndTheModeRoot) {
     r.sc->actual_gameMode_root = nullptr;
     g.GuiAction(4);
     EXPECT_EQ(r.app->ErrorCount(), 1);
+}
+
+TEST(GuiController, TheShippedCameraButtonStepsTheMainCameraToTheNextModeAndStoresIt) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    auto* rig = r.app->FindObjectOfType<MainCameraController>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.app->HasLog(" MainCameraController     <<<<<<<< Setup() >>>>>>>>> "); },
+                                      60, "the camera set-up at start1"));
+    EXPECT_EQ(rig->cameraMode, 0);
+    GameObject* button = r.app->Find("CameraButton");
+    ASSERT_NE(button, nullptr);
+    button->SendMessage("FingerEnd");
+    r.app->RunFor(0.3);  // the pressed look, then GUI action 2
+    EXPECT_EQ(rig->cameraMode, 1);
+    EXPECT_EQ(r.app->Prefs().GetInt("CameraMode"), 1);
 }
 
 TEST(GuiController, ButtonsAnswerFingerEndPointerReleaseAndVrClickOnceWithin015s) {
