@@ -82,7 +82,7 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     EXPECT_FALSE(g.gui_audio_list->IsEnabled());
     EXPECT_TRUE(g.game_audio_list->IsEnabled());
     EXPECT_EQ(vehicle.unpauses, 1);
-    EXPECT_EQ(fingers->guiCamera.Get(), g.controls_cam.Get()) << "and from the sticks' camera again after";
+    EXPECT_EQ(fingers->guiCamera.Get(), g.controls_cam.Get()) << "and from the controls camera again after";
     EXPECT_FALSE(map->shown);
     EXPECT_FALSE(g.mapController->ActiveSelf());
     EXPECT_EQ(fades.outs, 1);
