@@ -13,6 +13,7 @@
 #include "game/multiplayer/multiplayer.h"
 #include "game/services/services.h"
 #include "game/shell/shell.h"
+#include "game/world/world.h"
 
 namespace pw {
 
@@ -26,6 +27,7 @@ void RegisterGame(App& app) {
     RegisterControls(app);
     RegisterCameras(app);
     RegisterFlight(app);
+    RegisterWorld(app);
     RegisterHud(app);
     RegisterCombat(app);
     RegisterGameScene(app);

@@ -44,10 +44,10 @@ public:
     float RenderedHeight() const;
     int LineCount() const;
     Bounds LocalBounds() const;
-
-private:
     // The layout in em, kept until the text, a layout field or the App's font changes.
     const TextExtent& Measure() const;
+
+private:
     struct Cache {
         bool valid = false;
         std::string text;

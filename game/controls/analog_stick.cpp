@@ -123,7 +123,10 @@ bool AnalogStick::ResizeStickBounds(const Rect& area, Rect& out) const {
 }
 
 bool AnalogStick::AdjustStickBoundsToStickGUI(Rect& box, float screenHeight) const {
+    // The camera on the stick's root, else the interface camera (the sticks' template has none of
+    // its own: the HUD's interface camera draws them).
     Camera* cam = GetTransform().Root().GetGameObject().GetComponent<Camera>();
+    if (!cam) cam = InterfaceCamera();
     if (!cam) return false;
     Vector3 p = cam->WorldToScreenPoint(GetTransform().Position());
     box.x = p.x - box.width / 2;
@@ -143,7 +146,7 @@ void AnalogStick::SetBounds() {
     if (!ResizeStickBounds(touchArea, box) || !AdjustStickBoundsToStickGUI(box, screenHeight_)) {
         if (!boundsErrorLogged_)
             Log::Error("AnalogStick " + GetGameObject().name +
-                       ": no orthographic interface camera, stick mesh or camera on the root of the stick to measure "
+                       ": no orthographic interface camera or stick mesh to measure "
                        "its touch box; the stick takes no touches");
         boundsErrorLogged_ = true;
         box = {};

@@ -93,8 +93,8 @@ public:
     // The box for a touch area: its x and y, with a side of three quarters of the stick mesh's
     // drawn width through the first orthographic camera. False without that camera or mesh.
     bool ResizeStickBounds(const Rect& area, Rect& out) const;
-    // Centres the box on the stick as the camera on the root of its hierarchy draws it (x), at
-    // 0.6775 of the screen height from the top (y). False without that camera.
+    // Centres the box on the stick as the camera on the root of its hierarchy, else the interface
+    // camera, draws it (x), at 0.6775 of the screen height from the top (y). False without one.
     bool AdjustStickBoundsToStickGUI(Rect& box, float screenHeight) const;
     static bool IsThumbInsideBounds(Vector2 touchPosition, const Rect& analogBounds, float screenHeight);
     void KeyboardMove(float x_in, float y_in);

@@ -9,9 +9,9 @@
 // Pausing with the VR switch on does nothing. Missing listeners, touch dispatcher, map or camera
 // rig are skipped.
 //
-// Not here yet: the map itself (mapController is the map's object; it is told "ShowMap" and
-// "HideMap"), the camera controller (the camera rig is told "ChangeCamera"), the menu music (the
-// music player is told "InGameMenuMusicIn" and "InGameMenuMusicOut"), the settings panel.
+// The map (mapController, the map's object) is told "ShowMap" and "HideMap", the camera rig
+// "ChangeCamera", and the music player "InGameMenuMusicIn" and "InGameMenuMusicOut", by name.
+// Not here yet: the settings panel.
 #pragma once
 
 #include <vector>

@@ -1,14 +1,18 @@
 // The in-game interface: the HUD hub MainGui (score and info lines, clocks, message slots, red
-// warning line, damage bar, retry, return to the menu, back key) with its message slots
+// warning line, damage bar, the action buttons and the stepper groups, retry, return to the menu,
+// back key) with its message slots
 // (OnScreenMessageController) and panels (BlackPanel), and the window manager GuiController
 // (sliding windows, GUI actions, pause and resume, map switch) with its generic button
-// (Button_univ) and the click sounds (Gui_Audio_Controller). The scene hub is reached through IHudScene.
+// (Button_univ), the click sounds (Gui_Audio_Controller) and the paused view's texture swap
+// (GuiTextureLoader). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
-// look-up); services (analytics); shell (the carrier, the music player).
+// look-up); controls (the action buttons and steppers it shows and links); services
+// (analytics); shell (the carrier, the music player). The map and the music player are told by
+// name ("ShowMap", "HideMap", "InGameMenuMusicIn", "InGameMenuMusicOut").
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
-// Gui_Audio_Controller, through
+// Gui_Audio_Controller, GuiTextureLoader, through
 // RegisterHud (module "hud").
 #pragma once
 
@@ -16,6 +20,7 @@
 #include "game/hud/button_univ.h"
 #include "game/hud/gui_audio_controller.h"
 #include "game/hud/gui_controller.h"
+#include "game/hud/gui_texture_loader.h"
 #include "game/hud/hud_scene.h"
 #include "game/hud/main_gui.h"
 #include "game/hud/on_screen_message_controller.h"

@@ -11,6 +11,8 @@
 #include "game/common/my_set_active_recursively.h"
 #include "game/common/scene_hub.h"
 #include "game/common/vr_helper.h"
+#include "game/controls/fire_button.h"
+#include "game/controls/plus_minus_controller.h"
 #include "game/hud/black_panel.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/hud_scene.h"
@@ -41,6 +43,13 @@ void MainGui::InfoPanel::Reflect(TypeBuilder<InfoPanel>& t) {
     PW_FIELD(t, text_line_2);
 }
 
+void MainGui::PlusMinusInterface::Reflect(TypeBuilder<PlusMinusInterface>& t) {
+    PW_FIELD(t, name);
+    PW_FIELD(t, off);
+    PW_FIELD(t, id);
+    PW_FIELD(t, connected_controllers);
+}
+
 void MainGui::Reflect(TypeBuilder<MainGui>& t) {
     PW_FIELD(t, infoPanelController);
     PW_FIELD(t, scorePanelController);
@@ -59,10 +68,20 @@ void MainGui::Reflect(TypeBuilder<MainGui>& t) {
     PW_FIELD(t, pause_button);
     PW_FIELD(t, camera_button);
     PW_FIELD(t, scorePanel_obj);
+    PW_FIELD(t, fire_buttons);
+    PW_FIELD(t, autoFire_buttons);
+    PW_FIELD(t, pro_inverted_buttons);
+    PW_FIELD(t, magnet_buttons);
+    PW_FIELD(t, left_stick);
+    PW_FIELD(t, right_stick);
+    PW_FIELD(t, plusMinusControllers);
+    PW_FIELD(t, plusMinusInterfaces);
+    PW_FIELD(t, plusMinusInterface_name_disp);
     PW_FIELD(t, gameTime);
     PW_FIELD(t, countdownTimer);
     PW_MESSAGE(t, Retry);
     PW_MESSAGE(t, LoadMenu);
+    PW_MESSAGE(t, ChangePlusMinusInterface);
 }
 
 MainGui* MainGui::Instance() {
@@ -79,6 +98,9 @@ TextMesh* At(const std::vector<Ref<TextMesh>>& list, size_t i) { return i < list
 void Show(TextMesh* t, bool on) {
     if (t && t->GetGameObject().ActiveSelf() != on) MySetActiveRecursively(&t->GetGameObject(), on);
 }
+void ShowAll(const std::vector<Ref<GameObject>>& list, bool on) {
+    for (const auto& o : list) MySetActiveRecursively(o.Get(), on);
+}
 void SetLocalY(GameObject* obj, float y) {
     if (!obj) return;
     Vector3 p = obj->GetTransform().LocalPosition();
@@ -88,7 +110,17 @@ void SetLocalY(GameObject* obj, float y) {
 }  // namespace
 
 void MainGui::Awake() {
-    GetApp().Instances().Set(this);
+    App& app = GetApp();
+    app.Instances().Set(this);
+    if (!left_stick)
+        if (GameObject* s = app.Find("LeftStick")) left_stick = &s->GetTransform();
+    if (!right_stick)
+        if (GameObject* s = app.Find("RightStick")) right_stick = &s->GetTransform();
+    ShowAll(fire_buttons, false);
+    for (auto& m : magnet_buttons)
+        if (m) MySetActiveRecursively(&m->GetGameObject(), false);
+    ShowAll(autoFire_buttons, false);
+    ShowAll(pro_inverted_buttons, false);
     if (damage_bar) MySetActiveRecursively(damage_bar_obj.obj.Get(), true);
     else if (damage_bar_obj.obj) MySetActiveRecursively(damage_bar_obj.obj.Get(), false);
     MySetActiveRecursively(infoWindow.Get(), false);
@@ -283,6 +315,71 @@ void MainGui::UpdateDamage(float actual, float maxD) {
         Material* m = (noMax || actual < maxD / 5) ? damage_bar_obj.red_mat.Get() : damage_bar_obj.green_mat.Get();
         if (m && r->SharedMaterial() != m) r->SetSharedMaterial(m);
     }
+}
+
+// ---- action buttons ----
+
+void MainGui::FireButtonsOn() {
+    ShowAll(fire_buttons, true);
+    fire_button_status = true;
+}
+
+void MainGui::FireButtonsOff() {
+    ShowAll(fire_buttons, false);
+    fire_button_status = false;
+}
+
+void MainGui::ActivateAutoFireButtons() { ShowAll(autoFire_buttons, true); }
+
+void MainGui::ActivateProInvertedButtons() { ShowAll(pro_inverted_buttons, true); }
+
+void MainGui::SetupMagnetButtons(MagnetButtonTarget* hookController) {
+    for (auto& m : magnet_buttons) {
+        if (!m) continue;
+        m->Setup(hookController);
+        MySetActiveRecursively(&m->GetGameObject(), false);
+    }
+}
+
+// ---- steppers ----
+
+void MainGui::SetupPlusMinusValue(int t_id, float val, float mod, GameObject* obj) {
+    for (auto& c : plusMinusControllers) {
+        if (!c || c->id != t_id) continue;
+        c->Setup(val, mod, obj);
+        MySetActiveRecursively(&c->GetGameObject(), false);
+    }
+}
+
+float MainGui::GetPlusMinusValue(int t_id) const {
+    for (const auto& c : plusMinusControllers)
+        if (c && c->id == t_id) return c->actual_value;
+    return 0;
+}
+
+void MainGui::ChangePlusMinusInterface() {
+    if (plusMinusInterfaces.empty()) return;
+    auto showGroup = [&](const PlusMinusInterface& g, bool show) {
+        for (int id : g.connected_controllers)
+            for (auto& c : plusMinusControllers)
+                if (c && c->id == id) MySetActiveRecursively(&c->GetGameObject(), show && c->IsSetup());
+    };
+    int n = int(plusMinusInterfaces.size());
+    actual_plusMinus_interface_ = std::clamp(actual_plusMinus_interface_, 0, n - 1);
+    if (!plusMinusInterfaces[size_t(actual_plusMinus_interface_)].off)
+        showGroup(plusMinusInterfaces[size_t(actual_plusMinus_interface_)], false);
+    actual_plusMinus_interface_ = (actual_plusMinus_interface_ + 1) % n;
+    const PlusMinusInterface& next = plusMinusInterfaces[size_t(actual_plusMinus_interface_)];
+    TextMesh* name = plusMinusInterface_name_disp.Get();
+    if (next.off) {
+        if (name) MySetActiveRecursively(&name->GetGameObject(), false);
+        return;
+    }
+    if (name) {
+        MySetActiveRecursively(&name->GetGameObject(), true);
+        name->text = next.name;
+    }
+    showGroup(next, true);
 }
 
 // ---- retry and the way back to the menu ----

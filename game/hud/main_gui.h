@@ -10,9 +10,14 @@
 // are ignored; a fast restart ignores requests only while it runs. The back key does nothing
 // before start1 and while paused. Bad line numbers and positions are ignored.
 //
-// Not here yet: the action buttons (fire, auto-fire, pro inverted, magnet), the stepper groups,
-// the compass, the round gauge, the objective arrow, the end, info and lesson windows (their
-// objects are shown and hidden by reference only), and the two-player respawn on retry.
+// The action buttons (fire, auto-fire, pro inverted, magnet) are hidden at set-up and shown by the
+// weapon system, the helicopter and the cargo hook through the operations below. The on-screen
+// steppers come in named groups; ChangePlusMinusInterface steps to the next group and shows only
+// its steppers that have been set up.
+//
+// Not here yet: the compass, the round gauge, the objective arrow, the end, info and lesson
+// windows (their objects are shown and hidden by reference only), and the two-player respawn on
+// retry.
 #pragma once
 
 #include <string>
@@ -26,9 +31,12 @@ namespace pw {
 class BlackPanel;
 class GuiController;
 class IHudScene;
+class MagnetButton;
+class MagnetButtonTarget;
 class Material;
 class MeshRenderer;
 class OnScreenMessageController;
+class PlusMinusController;
 class TextMesh;
 
 class MainGui final : public Behaviour {
@@ -69,6 +77,13 @@ public:
         std::vector<Ref<TextMesh>> text_line_1, text_line_2;  // [0] label, [1] value, [2] centred
         static void Reflect(TypeBuilder<InfoPanel>& t);
     };
+    struct PlusMinusInterface {
+        std::string name;                        // shown while the group is current
+        bool off = false;                        // the entry that shows no steppers
+        int id = 0;
+        std::vector<int> connected_controllers;  // stepper ids of the group
+        static void Reflect(TypeBuilder<PlusMinusInterface>& t);
+    };
 
     // ---- scene data ----
     InfoPanel infoPanelController, scorePanelController;
@@ -84,8 +99,16 @@ public:
     bool damage_bar = false;
     DamageBar damage_bar_obj;
     Ref<GameObject> pause_button, camera_button, scorePanel_obj;
+    std::vector<Ref<GameObject>> fire_buttons, autoFire_buttons, pro_inverted_buttons;
+    std::vector<Ref<MagnetButton>> magnet_buttons;
+    // The touch sticks; the objects "LeftStick" and "RightStick" when the scene names none.
+    Ref<Transform> left_stick, right_stick;
+    std::vector<Ref<PlusMinusController>> plusMinusControllers;
+    std::vector<PlusMinusInterface> plusMinusInterfaces;
+    Ref<TextMesh> plusMinusInterface_name_disp;
 
     // ---- run-time ----
+    bool fire_button_status = false;
     bool started = false;
     bool timer_active = false;
     bool countdownTimer_active = false;
@@ -115,6 +138,20 @@ public:
     void OnScreenMessageDisplay(const std::string& content, int col, bool move);
     void OnScreenMessageRedDisplay(const std::string& content, float lt);
     void UpdateDamage(float actual, float maxD);
+    void FireButtonsOn();
+    void FireButtonsOff();
+    void SetupCombatGui() { FireButtonsOn(); }
+    void ActivateAutoFireButtons();
+    void ActivateProInvertedButtons();
+    // Links every magnet button to the cargo hook and hides them (the hook shows them).
+    void SetupMagnetButtons(MagnetButtonTarget* hookController);
+    // Every stepper with id t_id is set up with the value and hidden.
+    void SetupPlusMinusValue(int t_id, float val, float mod, GameObject* obj);
+    // The first stepper with id t_id's value; 0 when there is none.
+    float GetPlusMinusValue(int t_id) const;
+    // The next stepper group (a by-name message for the scene's controls).
+    void ChangePlusMinusInterface();
+    int CurrentPlusMinusInterface() const { return actual_plusMinus_interface_; }
     void Retry();
     void LoadMenu();
 
@@ -146,6 +183,7 @@ private:
     bool red_mess_check_ = false;
     bool red_mess_blink_ = false;
     float red_mess_endTime_ = 0;
+    int actual_plusMinus_interface_ = 0;
     bool leaving_ = false;       // a scene load has been asked for: the scene is going
     bool restarting_ = false;    // a fast restart runs
     int leavesStarted_ = 0;

@@ -11,6 +11,7 @@ void RegisterHud(App& app) {
         PW_TYPE(t, GuiController);
         PW_TYPE(t, Button_univ);
         PW_TYPE(t, Gui_Audio_Controller);
+        PW_TYPE(t, GuiTextureLoader);
     });
 }
 

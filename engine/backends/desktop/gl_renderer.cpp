@@ -607,12 +607,11 @@ void GlRenderer::DrawText(App& app, const View& view, const TextMesh& text, cons
     RenderSystem* rs = system_;
     if (!rs) return;
     const FontMetrics& font = rs->Font();
-    const std::string shown = text.richText ? StripRichText(text.text) : text.text;
-    TextLayoutOptions options;
-    options.lineSpacing = text.lineSpacing;
-    options.tabSize = int(text.tabSize);
-    options.richText = false;
-    const TextExtent extent = MeasureText(font, shown, options);
+    // The text mesh keeps its own measure until its text changes: a steady text allocates nothing.
+    const TextExtent& extent = text.Measure();
+    const bool tagged = text.richText && text.text.find('<') != std::string::npos;  // no '<', no tags
+    if (tagged) scratchText_ = StripRichText(text.text);
+    const std::string& shown = tagged ? scratchText_ : text.text;
     scratchPositions_.clear();
     scratchColors_.clear();
     scratchUvs_.clear();

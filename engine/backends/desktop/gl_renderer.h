@@ -130,6 +130,7 @@ private:
     uint64_t glyphFontGeneration_ = 0;
     // Scratch arrays reused each frame.
     std::vector<float> scratchPositions_, scratchColors_, scratchUvs_;
+    std::string scratchText_;  // a rich text without its tags
     struct Draw {
         Renderer* renderer = nullptr;
         const Material* material = nullptr;

@@ -15,6 +15,7 @@
 #include "game/controls/controls.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
+#include "game/hud/hud.h"
 
 namespace pw {
 namespace {
@@ -333,13 +334,16 @@ TEST(GameButtonPlacer, WaitsForStart1ThenStandsBesideItsStickMirroredOnTheRight)
     ASSERT_TRUE(r.Ok());
     auto* sc = r.app->FindObjectOfType<SceneController_game>();
     ASSERT_NE(sc, nullptr);
-    auto& pos = r.app->CreateObject("ButtonPositioner").AddComponent<GameButtonPositioner>();
+    // The HUD's own positioner, with a table of this test's.
+    auto* shipped = r.app->FindObjectOfType<GameButtonPositioner>();
+    ASSERT_NE(shipped, nullptr);
+    GameButtonPositioner& pos = *shipped;
     pos.button_positions = {{"fire", {{0.2f, 0.1f, 0}, {0.3f, 0.2f, 0}}, {}}};
     ASSERT_TRUE(pos.left_stick_pos && pos.right_stick_pos);
     Vector3 left = pos.left_stick_pos->GetTransform().Position();
     Vector3 right = pos.right_stick_pos->GetTransform().Position();
-    auto& l = r.app->CreateObject("FireButton_1").AddComponent<GameButtonPlacer>();
-    auto& rp = r.app->CreateObject("FireButton_2").AddComponent<GameButtonPlacer>();
+    auto& l = r.app->CreateObject("TestButton_1").AddComponent<GameButtonPlacer>();
+    auto& rp = r.app->CreateObject("TestButton_2").AddComponent<GameButtonPlacer>();
     rp.isLeft = false;
     r.app->RunFor(2.0);
     EXPECT_FALSE(sc->start1);  // the briefing hold
@@ -352,7 +356,7 @@ TEST(GameButtonPlacer, WaitsForStart1ThenStandsBesideItsStickMirroredOnTheRight)
     Vector3 pl = l.GetTransform().Position(), pr = rp.GetTransform().Position();
     EXPECT_NEAR((pl - (left + Vector3{0.2f, 0.1f, 0})).Magnitude(), 0, 1e-4f);
     EXPECT_NEAR((pr - (right + Vector3{-0.2f, 0.1f, 0})).Magnitude(), 0, 1e-4f);
-    EXPECT_TRUE(r.app->HasLog("GameButtonPlacer   Setup()  gameObject.name = FireButton_1 this.transform.position =  "));
+    EXPECT_TRUE(r.app->HasLog("GameButtonPlacer   Setup()  gameObject.name = TestButton_1 this.transform.position =  "));
     // A second set-up changes nothing.
     l.GetTransform().SetPosition({9, 9, 9});
     l.Setup();
@@ -369,6 +373,74 @@ TEST(GameButtonPositioner, AnIndexOrDeviceOutsideTheTableUsesItsLastEntryWithOne
     Vector3 p = pos.PositionButtonRelativeToStick(4, true);
     EXPECT_EQ(r.app->ErrorCount(), before + 1);
     EXPECT_NEAR((p - (left + Vector3{0.2f, 0.1f, 0})).Magnitude(), 0, 1e-4f);
+}
+
+// ---- the shipped buttons ----
+
+TEST(FingerManager, TheAirfieldHasOneInterfaceCameraForSticksHudAndTouches) {
+    DispatchRig r;
+    ASSERT_TRUE(r.Ok());
+    int orthographic = 0;
+    for (Camera* c : Camera::AllCameras(*r.app)) orthographic += c->orthographic;
+    EXPECT_EQ(orthographic, 1);
+    auto* windows = r.app->FindObjectOfType<GuiController>();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->gui_cam.Get(), r.gui);
+    EXPECT_EQ(windows->controls_cam.Get(), r.gui);
+    EXPECT_EQ(r.fm->guiCamera.Get(), r.gui);
+    // The sticks stand in that camera's view.
+    for (const char* stick : {"LeftStick", "RightStick"}) {
+        GameObject* s = r.app->Find(stick);
+        ASSERT_NE(s, nullptr) << stick;
+        Vector3 v = r.gui->WorldToViewportPoint(s->GetTransform().Position());
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0) << stick;
+    }
+}
+
+TEST(FingerManager, TheHudsFireButtonsStandBesideTheSticksAtStart1AndFireUnderAFinger) {
+    DispatchRig r;
+    ASSERT_TRUE(r.Ok());
+    auto* sc = r.app->FindObjectOfType<SceneController_game>();
+    auto* hud = r.app->FindObjectOfType<MainGui>();
+    ASSERT_TRUE(sc && hud);
+    ASSERT_EQ(hud->fire_buttons.size(), 2u);
+    GameObject* b1 = hud->fire_buttons[0].Get();
+    GameObject* b2 = hud->fire_buttons[1].Get();
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_EQ(b1->name, "FireButton_1");
+    EXPECT_EQ(b2->name, "FireButton_2");
+    sc->ReleaseStartHold();
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return hud->started; }, 120, "start1"));
+    hud->FireButtonsOn();
+    auto* p1 = b1->GetComponent<GameButtonPlacer>();
+    auto* p2 = b2->GetComponent<GameButtonPlacer>();
+    ASSERT_TRUE(p1 && p2);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return p1->setted_up && p2->setted_up; }, 10, "the placers"));
+    // Mirrored about the sticks: the same height, the same distance inwards.
+    Vector3 l = r.app->Find("LeftStick")->GetTransform().Position();
+    Vector3 rs = r.app->Find("RightStick")->GetTransform().Position();
+    Vector3 o1 = b1->GetTransform().Position() - l, o2 = b2->GetTransform().Position() - rs;
+    EXPECT_NEAR(o1.x, -o2.x, 1e-4f);
+    EXPECT_NEAR(o1.y, o2.y, 1e-4f);
+    EXPECT_GT(o1.x, 0) << "inwards of the left stick";
+    // On screen, and a finger on one holds the weapon system's firing flag.
+    auto& weapons = r.app->CreateObject("Weapons").AddComponent<FakeWeapons>();
+    for (GameObject* b : {b1, b2}) b->GetComponent<FireButton>()->Setup(&weapons);
+    for (GameObject* b : {b1, b2}) {
+        SCOPED_TRACE(b->name);
+        Vector2 at = r.ScreenOf(*b);
+        EXPECT_TRUE(at.x > 0 && at.x < kW && at.y > 0 && at.y < kH);
+        r.input->BeginTouch(0, at);
+        r.Frame();
+        r.Frame();
+        EXPECT_TRUE(weapons.firing);
+        r.input->EndTouch(0);
+        r.Frame();
+        EXPECT_FALSE(weapons.firing);
+    }
+    hud->FireButtonsOff();
+    EXPECT_FALSE(b1->ActiveSelf());
+    EXPECT_FALSE(hud->fire_button_status);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/render/material.h"
 #include "engine/render/text_mesh.h"
+#include "engine/render/texture2d.h"
 #include "game/common/text_handler.h"
+#include "game/hud/gui_texture_loader.h"
 #include "hud_rig.h"
 
 namespace pw {
@@ -59,6 +62,34 @@ TEST(Gui_Audio_Controller, AButtonPressClicks) {
     ASSERT_NE(clicks, nullptr);
     r.app->Find("StartButton")->SendMessage("FingerEnd");
     EXPECT_TRUE(clicks->audio_sources[0]->IsPlaying());
+}
+
+TEST(GuiTextureLoader, OnlyTheShownViewKeepsItsTextureAndAMissingOneLeavesNone) {
+    TestApp app;
+    Texture2D gameTex(2, 2), pausedTex(2, 2);
+    app.GetResources().AddLoader([&](App&, const std::string& path) -> Object* {
+        if (path == "Gui/game") return &gameTex;
+        if (path == "Gui/paused") return &pausedTex;
+        return nullptr;
+    });
+    Material gameView, pausedView;
+    gameView.mainTexture = &gameTex;
+    GameObject& g = app.CreateObject("Vehicle");
+    auto& loader = g.AddComponent<GuiTextureLoader>();
+    loader.mats = {{&gameView, "Gui/game"}, {&pausedView, "Gui/paused"}};
+    g.SendMessage("PauseGame");
+    EXPECT_EQ(gameView.mainTexture.Get(), nullptr);
+    EXPECT_EQ(pausedView.mainTexture.Get(), &pausedTex);
+    g.SendMessage("UnPauseGame");
+    EXPECT_EQ(gameView.mainTexture.Get(), &gameTex);
+    EXPECT_EQ(pausedView.mainTexture.Get(), nullptr);
+    loader.mats[1].text_res = "Gui/nothing";
+    g.SendMessage("PauseGame");
+    EXPECT_EQ(pausedView.mainTexture.Get(), nullptr);
+    EXPECT_EQ(gameView.mainTexture.Get(), nullptr);
+    loader.mats.resize(1);  // a list too short: the missing entry is skipped
+    g.SendMessage("UnPauseGame");
+    EXPECT_EQ(gameView.mainTexture.Get(), &gameTex);
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 #include "engine/runner/runner.h"
 #include "engine/render/text_mesh.h"
 #include "game/common/text_handler.h"
+#include "game/cameras/main_camera_controller.h"
 #include "game/controls/finger_manager.h"
+#include "game/flight/plane_controller.h"
 #include "game/register_game.h"
+#include "game/shell/music_controller.h"
+#include "game/world/game_map_controller.h"
+#include "airfield_script.h"
 #include "hud_rig.h"
 
 namespace pw {
@@ -25,6 +30,17 @@ struct VehiclePauseProbe : Behaviour {
     }
 };
 
+// Counts the pause-menu fades the music player is asked for.
+struct MusicProbe : Behaviour {
+    int ins = 0, outs = 0;
+    void InGameMenuMusicIn() { ++ins; }
+    void InGameMenuMusicOut() { ++outs; }
+    static void Reflect(TypeBuilder<MusicProbe>& t) {
+        PW_MESSAGE(t, InGameMenuMusicIn);
+        PW_MESSAGE(t, InGameMenuMusicOut);
+    }
+};
+
 TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     HudRig r;
     ASSERT_TRUE(r.Started());
@@ -35,7 +51,18 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     auto* fingers = r.app->FindObjectOfType<FingerManager>();
     ASSERT_NE(fingers, nullptr) << "the shipped Airfield has its touch dispatcher";
     ASSERT_TRUE(g.gui_cam && g.controls_cam);
+    auto* music = r.app->FindObjectOfType<MusicController>();
+    ASSERT_NE(music, nullptr) << "the scene brings its music player";
+    auto& fades = music->GetGameObject().AddComponent<MusicProbe>();
+    ASSERT_TRUE(g.hasMap && g.mapController);
+    auto* map = g.mapController->GetComponent<GameMapController>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(g.mapController->ActiveSelf()) << "the map is down while playing";
     g.GuiAction(0);
+    EXPECT_TRUE(g.mapController->ActiveSelf());
+    EXPECT_TRUE(map->shown);
+    EXPECT_EQ(fades.ins, 1);
+    EXPECT_EQ(fades.outs, 0);
     EXPECT_TRUE(g.gamePaused);
     EXPECT_EQ(fingers->guiCamera.Get(), g.gui_cam.Get()) << "touches are cast from the window camera while paused";
     EXPECT_TRUE(g.pauseMenu);
@@ -55,7 +82,10 @@ TEST(GuiController, ActionZeroPausesAndResumesWithListenersBackdropAndVehicle) {
     EXPECT_FALSE(g.gui_audio_list->IsEnabled());
     EXPECT_TRUE(g.game_audio_list->IsEnabled());
     EXPECT_EQ(vehicle.unpauses, 1);
-    EXPECT_EQ(fingers->guiCamera.Get(), g.controls_cam.Get()) << "and from the sticks' camera again after";
+    EXPECT_EQ(fingers->guiCamera.Get(), g.controls_cam.Get()) << "and from the controls camera again after";
+    EXPECT_FALSE(map->shown);
+    EXPECT_FALSE(g.mapController->ActiveSelf());
+    EXPECT_EQ(fades.outs, 1);
 }
 
 TEST(GuiController, InAMatchPauseKeepsTheTimeScaleAndResumeSetsOne) {
@@ -144,6 +174,22 @@ TEST(GuiController, ActionsTwoAndFourReachTheCameraRigAndTheModeRoot) {
     EXPECT_EQ(r.app->ErrorCount(), 1);
 }
 
+TEST(GuiController, TheShippedCameraButtonStepsTheMainCameraToTheNextModeAndStoresIt) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    auto* rig = r.app->FindObjectOfType<MainCameraController>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.app->HasLog(" MainCameraController     <<<<<<<< Setup() >>>>>>>>> "); },
+                                      60, "the camera set-up at start1"));
+    EXPECT_EQ(rig->cameraMode, 0);
+    GameObject* button = r.app->Find("CameraButton");
+    ASSERT_NE(button, nullptr);
+    button->SendMessage("FingerEnd");
+    r.app->RunFor(0.3);  // the pressed look, then GUI action 2
+    EXPECT_EQ(rig->cameraMode, 1);
+    EXPECT_EQ(r.app->Prefs().GetInt("CameraMode"), 1);
+}
+
 TEST(GuiController, ButtonsAnswerFingerEndPointerReleaseAndVrClickOnceWithin015s) {
     enum Trigger { Finger, Pointer, Vr };
     for (Trigger t : {Finger, Pointer, Vr}) {
@@ -184,47 +230,62 @@ TEST(GuiController, TheBriefingShowsTheModeAndTheCountdownDigitsReachTheMessageS
 }
 
 // The executable's runner, headless, with an input script: the scene waits for the start button,
-// a tap on it runs the countdown, a tap on the pause button pauses, a tap on resume goes on.
+// a tap on it runs the countdown, the throttle and elevator sticks fly the plane off the runway, a
+// tap on the pause button pauses, a tap on resume goes on, and the back key returns to the menu.
 struct RunRecorder : Behaviour {
     struct Result {
         bool heldAt1s = false, start1At2s = false, start2At6s = false;
-        float scaleAt7s = -1, scaleAt9s = -1;
-        bool pauseWindowAt7s = false, pausedAt9s = true;
+        float scaleAt13s = -1, scaleAt15s = -1;
+        bool pauseWindowAt13s = false, pausedAt15s = true;
+        float runwayHeight = 0, maxHeight = -1e9f;
+        double sceneClockAt12_5s = -1, sceneClockAt13_5s = -1;
+        std::string sceneAt18s;
     };
     Result* out = nullptr;
     double next = 1.0;
+    bool Due(double at) const { return next == at; }
     void Update() override {
         App& app = GetApp();
         double now = app.GetTime().realtimeSinceStartup;
-        if (!out || now < next) return;
+        if (!out) return;
+        if (PlaneController* plane = PlaneController::Instance(); plane && now < AirfieldRoad::kPause) {
+            float y = plane->GetTransform().Position().y;
+            if (now < AirfieldRoad::kThrottle) out->runwayHeight = y;
+            out->maxHeight = std::max(out->maxHeight, y);
+        }
+        if (now < next) return;
         GameObject* go = app.Find("SceneController");
         auto* sc = go ? go->GetComponent<SceneController_game>() : nullptr;
         auto* gui = app.Instances().Get<GuiController>().Get();
-        if (!sc || !gui) return;
-        if (next == 1.0) out->heldAt1s = sc->gameStart_hold && !sc->start1;
-        if (next == 2.0) out->start1At2s = sc->start1 && !sc->start2;
-        if (next == 6.0) out->start2At6s = sc->start2;
-        if (next == 7.0) {
-            out->scaleAt7s = app.GetTime().timeScale;
-            out->pauseWindowAt7s = gui->windows[0].isActive && gui->gamePaused;
+        if (Due(1.0) && sc) out->heldAt1s = sc->gameStart_hold && !sc->start1;
+        if (Due(2.0) && sc) out->start1At2s = sc->start1 && !sc->start2;
+        if (Due(6.0) && sc) out->start2At6s = sc->start2;
+        if (Due(12.5)) out->sceneClockAt12_5s = app.GetTime().timeSinceLevelLoad;
+        if (Due(13.0) && gui) {
+            out->scaleAt13s = app.GetTime().timeScale;
+            GameObject* w = app.Find("PauseWindow");
+            out->pauseWindowAt13s = w && w->ActiveInHierarchy();
         }
-        if (next == 9.0) {
-            out->scaleAt9s = app.GetTime().timeScale;
-            out->pausedAt9s = gui->gamePaused;
+        if (Due(13.5)) out->sceneClockAt13_5s = app.GetTime().timeSinceLevelLoad;
+        if (Due(15.0) && gui) {
+            out->scaleAt15s = app.GetTime().timeScale;
+            out->pausedAt15s = gui->gamePaused;
         }
-        next += 1.0;
+        if (Due(18.0)) out->sceneAt18s = app.ActiveSceneName();
+        next += 0.5;
     }
 };
 
-TEST(GuiController, TheAirfieldRunsFromTheStartButtonThroughPauseAndResumeByScript) {
+TEST(GuiController, TheAirfieldRunsFromTheStartButtonThroughFlightPauseAndResumeToTheMenuByScript) {
     const std::string dir = testing::TempDir();
     const std::string script = dir + "/hud_taps.txt";
-    std::ofstream(script) << "1.5  tap  StartButton\n"
-                             "6.2  tap  PauseButton\n"
-                             "8.0  tap  ResumeButton\n";
+    std::string why;
+    const std::string text = AirfieldRoadScript(why);
+    ASSERT_FALSE(text.empty()) << why;
+    std::ofstream(script) << text;
     RunOptions options;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Airfield", "--input", script, "--seconds", "9.5", "--prefs",
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Airfield", "--input", script, "--seconds", std::to_string(AirfieldRoad::kEnd), "--prefs",
                                   dir + "/hud_prefs.db", "--log", dir + "/hud_log.txt"},
                                  options, error))
         << error;
@@ -238,10 +299,13 @@ TEST(GuiController, TheAirfieldRunsFromTheStartButtonThroughPauseAndResumeByScri
     EXPECT_TRUE(result.heldAt1s) << "the scene waits for the start button";
     EXPECT_TRUE(result.start1At2s);
     EXPECT_TRUE(result.start2At6s) << "the countdown ran";
-    EXPECT_EQ(result.scaleAt7s, 0.0f);
-    EXPECT_TRUE(result.pauseWindowAt7s);
-    EXPECT_EQ(result.scaleAt9s, 1.0f);
-    EXPECT_FALSE(result.pausedAt9s);
+    EXPECT_GT(result.maxHeight, result.runwayHeight + 5.0f) << "the plane flew off the runway";
+    EXPECT_EQ(result.scaleAt13s, 0.0f);
+    EXPECT_TRUE(result.pauseWindowAt13s);
+    EXPECT_EQ(result.sceneClockAt12_5s, result.sceneClockAt13_5s) << "scaled time stands still while paused";
+    EXPECT_EQ(result.scaleAt15s, 1.0f);
+    EXPECT_FALSE(result.pausedAt15s);
+    EXPECT_EQ(result.sceneAt18s, "MainMenu") << "the back key returns to the menu through the loader";
     std::ifstream log(dir + "/hud_log.txt");
     std::string all((std::istreambuf_iterator<char>(log)), {});
     EXPECT_NE(all.find("PauseGame  GUIController"), std::string::npos);

@@ -5,6 +5,11 @@
 #include "engine/input/input_system.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/common/my_set_active_recursively.h"
+#include "engine/render/camera.h"
+#include "game/controls/analog_stick.h"
+#include "game/controls/fire_button.h"
+#include "game/controls/plus_minus_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/shell/persistance_controller.h"
 #include "hud_rig.h"
@@ -36,6 +41,13 @@ TEST(MainGui, TheShippedHudIsFoundAndItsLoadingPanelGoesAtStart0) {
                                       "the loading panel hidden"));
     EXPECT_FALSE(gui->started);  // the start hold keeps start1 back
     EXPECT_EQ(r.app->ErrorCount(), 0);
+    // Every text of the HUD has the renderer that draws it on the desktop, shown or hidden.
+    int texts = 0;
+    for (TextMesh* t : r.app->FindObjectsOfType<TextMesh>(true)) {
+        ++texts;
+        EXPECT_NE(t->GetGameObject().GetComponent<MeshRenderer>(), nullptr) << t->GetGameObject().name;
+    }
+    EXPECT_GT(texts, 20);
 }
 
 TEST(MainGui, ClockTextAndTimedScoreFromTheStoppedClock) {
@@ -331,6 +343,162 @@ TEST(MainGui, InAMatchRetryStaysInTheSceneAndMenuLeavesTheMatchUnlessInvited) {
         ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.app->ActiveSceneName() == "NeutralScene1"; }, 60, "the loader"));
         EXPECT_EQ(CountEvents(*r.app, "missionComplete"), 1);
     }
+}
+
+struct HookProbe : MagnetButtonTarget {
+    int presses = 0;
+    void MagnetButton() override { ++presses; }
+};
+
+TEST(MainGui, TheShippedActionButtonsStartHiddenAndShowOnRequest) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    MainGui& g = *r.gui;
+    ASSERT_EQ(g.fire_buttons.size(), 2u);
+    ASSERT_EQ(g.autoFire_buttons.size(), 1u);
+    ASSERT_EQ(g.magnet_buttons.size(), 1u);
+    for (auto* list : {&g.fire_buttons, &g.autoFire_buttons})
+        for (auto& b : *list) {
+            ASSERT_TRUE(b);
+            EXPECT_FALSE(b->ActiveSelf()) << b->name;
+        }
+    ASSERT_TRUE(g.magnet_buttons[0]);
+    EXPECT_FALSE(g.magnet_buttons[0]->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(g.left_stick && g.right_stick) << "taken from LeftStick and RightStick";
+    EXPECT_EQ(g.left_stick->GetGameObject().name, "LeftStick");
+
+    g.SetupCombatGui();
+    EXPECT_TRUE(g.fire_button_status);
+    for (auto& b : g.fire_buttons) EXPECT_TRUE(b->ActiveSelf()) << b->name;
+    g.ActivateAutoFireButtons();
+    EXPECT_TRUE(g.autoFire_buttons[0]->ActiveSelf());
+    g.FireButtonsOff();
+    EXPECT_FALSE(g.fire_button_status);
+    for (auto& b : g.fire_buttons) EXPECT_FALSE(b->ActiveSelf()) << b->name;
+
+    // The magnet buttons are linked to the hook and left hidden (the hook shows them).
+    auto& hook = r.app->CreateObject("Hook").AddComponent<HookProbe>();
+    MySetActiveRecursively(&g.magnet_buttons[0]->GetGameObject(), true);
+    g.SetupMagnetButtons(&hook);
+    EXPECT_FALSE(g.magnet_buttons[0]->GetGameObject().ActiveSelf());
+    g.magnet_buttons[0]->FingerEnd();
+    EXPECT_EQ(hook.presses, 1);
+    EXPECT_EQ(r.app->ErrorCount(), 0);
+}
+
+TEST(MainGui, StepperGroupsShowTheirSetUpSteppersInTurn) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    MainGui& g = *r.gui;
+    auto stepper = [&](const char* name, int id) {
+        auto& c = r.app->CreateObject(name, &g.GetTransform()).AddComponent<PlusMinusController>();
+        c.id = id;
+        g.plusMinusControllers.emplace_back(&c);
+        return &c;
+    };
+    PlusMinusController* a = stepper("A", 5);
+    PlusMinusController* a2 = stepper("A2", 5);
+    PlusMinusController* b = stepper("B", 6);
+    PlusMinusController* c = stepper("C", 7);  // in a group, never set up
+    auto& label = r.app->CreateObject("GroupName", &g.GetTransform()).AddComponent<TextMesh>();
+    g.plusMinusInterface_name_disp = &label;
+    g.plusMinusInterfaces = {{"", true, 0, {}}, {"PITCH", false, 1, {5}}, {"ROLL", false, 2, {6, 7}}};
+
+    EXPECT_EQ(g.GetPlusMinusValue(5), 0.0f) << "not set up yet";
+    EXPECT_EQ(g.GetPlusMinusValue(42), 0.0f) << "no such stepper";
+    g.SetupPlusMinusValue(5, 0.7f, 0.1f, &g.GetGameObject());
+    g.SetupPlusMinusValue(6, 0.3f, 0.1f, &g.GetGameObject());
+    g.SetupPlusMinusValue(42, 1.0f, 0.1f, &g.GetGameObject());  // nothing
+    EXPECT_TRUE(a->IsSetup() && a2->IsSetup() && b->IsSetup());
+    EXPECT_FALSE(c->IsSetup());
+    EXPECT_NEAR(g.GetPlusMinusValue(5), 0.7f, 1e-5f);
+    for (auto* s : {a, a2, b}) EXPECT_FALSE(s->GetGameObject().ActiveSelf()) << "hidden after set-up";
+
+    struct Step { int group; const char* name; bool labelShown, aShown, bShown; } steps[] = {
+        {1, "PITCH", true, true, false},
+        {2, "ROLL", true, false, true},
+        {0, "ROLL", false, false, false},  // the off entry: nothing shown
+        {1, "PITCH", true, true, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.group);
+        r.gui->GetGameObject().SendMessage("ChangePlusMinusInterface");
+        EXPECT_EQ(g.CurrentPlusMinusInterface(), st.group);
+        EXPECT_EQ(label.GetGameObject().ActiveSelf(), st.labelShown);
+        if (st.labelShown) {
+            EXPECT_EQ(label.text, st.name);
+        }
+        EXPECT_EQ(a->GetGameObject().ActiveSelf(), st.aShown);
+        EXPECT_EQ(a2->GetGameObject().ActiveSelf(), st.aShown);
+        EXPECT_EQ(b->GetGameObject().ActiveSelf(), st.bShown);
+        if (st.group == 2) {
+            EXPECT_FALSE(c->GetGameObject().ActiveSelf()) << "a stepper of the group not set up is not shown";
+        }
+    }
+    g.plusMinusInterfaces.clear();
+    g.ChangePlusMinusInterface();  // no groups: nothing happens
+    EXPECT_EQ(g.CurrentPlusMinusInterface(), 1);
+}
+
+TEST(MainGui, TheShippedSteppersShowByGroupAndStepTheirSticksSensitivity) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    MainGui& g = *r.gui;
+    ASSERT_EQ(g.plusMinusControllers.size(), 4u);
+    ASSERT_EQ(g.plusMinusInterfaces.size(), 3u);
+    ASSERT_TRUE(r.app->RunUntilOrFail(
+        [&] {
+            for (auto& c : g.plusMinusControllers)
+                if (!c || !c->IsSetup()) return false;
+            return true;
+        },
+        60, "the sticks set up their steppers"));
+    auto shown = [&](int i) { return g.plusMinusControllers[size_t(i)]->GetGameObject().ActiveInHierarchy(); };
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << i;
+
+    // Touches through the interface camera, as a player's finger.
+    GameObject* camObj = r.app->Find("Camera_gui");
+    ASSERT_NE(camObj, nullptr);
+    Camera* cam = camObj->GetComponent<Camera>();
+    auto* input = r.app->GetSystem<InputSystem>();
+    auto tap = [&](GameObject& target) {
+        Vector3 p = cam->WorldToScreenPoint(target.GetTransform().Position());
+        input->BeginTouch(0, {p.x, p.y});
+        r.app->RunFrames(2);
+        input->EndTouch(0);
+        r.app->RunFor(0.3);  // a button's pressed look lasts 0.15 s of real time
+    };
+    GameObject* sens = r.app->Find("SensButton");
+    ASSERT_NE(sens, nullptr);
+    TextMesh* name = g.plusMinusInterface_name_disp.Get();
+    ASSERT_NE(name, nullptr);
+
+    tap(*sens);
+    EXPECT_EQ(g.CurrentPlusMinusInterface(), 1);
+    EXPECT_TRUE(shown(0) && shown(1));
+    EXPECT_FALSE(shown(2) || shown(3));
+    EXPECT_TRUE(name->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(name->text, "LEFT STICK");
+
+    // The left stick's first stepper, one step up: the value, its text and the stick follow.
+    auto* stick = r.app->Find("LeftStick")->GetComponent<AnalogStick>();
+    ASSERT_NE(stick, nullptr);
+    float before = g.GetPlusMinusValue(1);
+    GameObject& plus = g.plusMinusControllers[0]->GetGameObject();
+    Transform* key = plus.GetTransform().Find("Plus");
+    ASSERT_NE(key, nullptr);
+    tap(key->GetGameObject());
+    EXPECT_NEAR(g.GetPlusMinusValue(1), before + 0.1f, 1e-4f);
+    EXPECT_NEAR(stick->y_sens, before + 0.1f, 1e-4f);
+
+    tap(*sens);
+    EXPECT_FALSE(shown(0) || shown(1));
+    EXPECT_TRUE(shown(2) && shown(3));
+    EXPECT_EQ(name->text, "RIGHT STICK");
+    tap(*sens);  // the off entry
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(shown(i)) << i;
+    EXPECT_FALSE(name->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(r.app->ErrorCount(), 0);
 }
 
 }  // namespace
