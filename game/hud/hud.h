@@ -2,23 +2,33 @@
 // warning line, damage bar, retry, return to the menu, back key) with its message slots
 // (OnScreenMessageController) and panels (BlackPanel), and the window manager GuiController
 // (sliding windows, GUI actions, pause and resume, map switch) with its generic button
-// (Button_univ) and the click sounds (Gui_Audio_Controller). The scene hub is reached through IHudScene.
+// (Button_univ) and the click sounds (Gui_Audio_Controller); the end window (GameEndWindow and
+// its buttons) and the info and lesson windows (InGameInfoWindow, InfoWindow and their next
+// buttons). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
-// look-up); services (analytics); shell (the carrier, the music player).
+// look-up); services (analytics, the interstitial ad); shell (the carrier, the music player).
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
-// Gui_Audio_Controller, through
+// Gui_Audio_Controller, GameEndWindow, GameEndButton, GameEndButton_retry, GameEndButton_Menu,
+// InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton, through
 // RegisterHud (module "hud").
 #pragma once
 
 #include "game/hud/black_panel.h"
 #include "game/hud/button_univ.h"
+#include "game/hud/game_end_button.h"
+#include "game/hud/game_end_window.h"
 #include "game/hud/gui_audio_controller.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/hud_scene.h"
+#include "game/hud/in_game_info_next.h"
+#include "game/hud/in_game_info_window.h"
+#include "game/hud/info_window.h"
+#include "game/hud/info_window_next_button.h"
 #include "game/hud/main_gui.h"
 #include "game/hud/on_screen_message_controller.h"
+#include "game/hud/simple_info.h"
 
 namespace pw {
 
