@@ -3,15 +3,15 @@
 // (OnScreenMessageController) and panels (BlackPanel), and the window manager GuiController
 // (sliding windows, GUI actions, pause and resume, map switch) with its generic button
 // (Button_univ) and the click sounds (Gui_Audio_Controller); the end window (GameEndWindow and
-// its buttons) and the info and lesson windows (InGameInfoWindow, InfoWindow and their next
-// buttons). The scene hub is reached through IHudScene.
+// its buttons), the info and lesson windows (InGameInfoWindow, InfoWindow and their next buttons),
+// and the start-of-game tips (TipsController). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
 // look-up); services (analytics, the interstitial ad); shell (the carrier, the music player).
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
 // Gui_Audio_Controller, GameEndWindow, GameEndButton, GameEndButton_retry, GameEndButton_Menu,
-// InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton, through
+// InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton, TipsController, through
 // RegisterHud (module "hud").
 #pragma once
 
@@ -29,6 +29,7 @@
 #include "game/hud/main_gui.h"
 #include "game/hud/on_screen_message_controller.h"
 #include "game/hud/simple_info.h"
+#include "game/hud/tips_controller.h"
 
 namespace pw {
 

@@ -19,6 +19,7 @@ void RegisterHud(App& app) {
         PW_TYPE(t, InGameInfoNext);
         PW_TYPE(t, InfoWindow);
         PW_TYPE(t, InfoWindowNextButton);
+        PW_TYPE(t, TipsController);
     });
 }
 
