@@ -4,17 +4,20 @@
 // (sliding windows, GUI actions, pause and resume, map switch) with its generic button
 // (Button_univ) and the click sounds (Gui_Audio_Controller); the end window (GameEndWindow and
 // its buttons), the info and lesson windows (InGameInfoWindow, InfoWindow and their next buttons),
-// and the start-of-game tips (TipsController). The scene hub is reached through IHudScene.
+// the start-of-game tips (TipsController) and the achievement toast (AchievementDisplay). The scene
+// hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
 // look-up); services (analytics, the interstitial ad); shell (the carrier, the music player).
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
 // Gui_Audio_Controller, GameEndWindow, GameEndButton, GameEndButton_retry, GameEndButton_Menu,
-// InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton, TipsController, through
+// InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton, TipsController,
+// AchievementDisplay, through
 // RegisterHud (module "hud").
 #pragma once
 
+#include "game/hud/achievement_display.h"
 #include "game/hud/black_panel.h"
 #include "game/hud/button_univ.h"
 #include "game/hud/game_end_button.h"

@@ -20,6 +20,7 @@ void RegisterHud(App& app) {
         PW_TYPE(t, InfoWindow);
         PW_TYPE(t, InfoWindowNextButton);
         PW_TYPE(t, TipsController);
+        PW_TYPE(t, AchievementDisplay);
     });
 }
 
