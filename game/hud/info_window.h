@@ -5,8 +5,9 @@
 //
 // Guarantees: more texts than line slots show only as many as there are slots; fewer leave the
 // other slots empty; a picture slot index outside the slots is skipped. ClearPanel destroys the
-// pictures shown. Not here: hiding the objective arrow while a page shows (the arrow is not built;
-// arrowEnabled stays false) and the VR laser pointer (the VR switch is off).
+// pictures shown. Not here: hiding the objective arrow while a page shows and showing it again
+// when the window is hidden (the arrow is not built yet), and the VR laser pointer (the VR switch
+// is off).
 #pragma once
 
 #include <string>
@@ -63,7 +64,6 @@ public:
 private:
     std::string title_t_, content_t_;
     std::string cnt_, ttl_;                   // the last texts that needed wrapping, before wrapping
-    bool arrowEnabled_ = false;
 };
 
 }  // namespace pw

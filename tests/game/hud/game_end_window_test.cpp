@@ -15,7 +15,7 @@ namespace {
 // modes do, so taps are cast from the window camera.
 struct EndRig : HudRig {
     GameEndWindow* end = nullptr;
-    ModeProbe* mode = nullptr;
+    Ref<ModeProbe> mode;  // goes with the scene on a reload
     InputSystem* input = nullptr;
 
     bool Ready() {
@@ -168,7 +168,7 @@ TEST(GameEndWindow, OneTapOnRetryOrMenuActsOnceAndTapsAfterLeavingBeganAreIgnore
                 if (std::string(b) != c.button) r.Tap(b);
             r.Tap(c.button);
         }
-        EXPECT_EQ(r.mode->nexts, 0) << "NEXT after leaving has begun";
+        EXPECT_EQ(r.mode ? r.mode->nexts : 0, 0) << "NEXT after leaving has begun";
         EXPECT_EQ(r.app->LogCount("GameEndWindow: "), c.laterTapsIgnored);
         EXPECT_EQ(r.app->LogCount("MainGui     Retry()       ignored"), 0) << "one tap reaches the HUD once";
         EXPECT_EQ(r.app->LogCount("MainGui     LoadMenu()       ignored"), 0);
