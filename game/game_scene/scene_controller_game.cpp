@@ -13,6 +13,7 @@
 #include "game/hud/black_panel.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/main_gui.h"
+#include "game/hud/tips_controller.h"
 #include "game/modes/game_mode_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/services/submit_local_score.h"
@@ -65,6 +66,7 @@ void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
     PW_FIELD(t, waterAirstrip);
     PW_FIELD(t, cameraController);
     PW_FIELD(t, body_mesh);
+    PW_FIELD(t, tipController);
     PW_MESSAGE(t, Crash);
     PW_MESSAGE(t, ReleaseStartHold);
     PW_MESSAGE(t, FastRestart);
@@ -87,7 +89,13 @@ Routine SceneController_game::StagedStart() {
     while (gameStart_hold) co_await NextFrame();
     UnPauseGame();
     GetApp().GetResources().UnloadUnusedAssets();
-    // Tips: none until the tips controller exists.
+    if (TipsController* tips = tipController.Get()) {
+        tips->Setup(main_gui.Get());
+        tips->StartCoroutine(tips->CheckTips());
+        // A tips object hidden meanwhile stops its check: the start does not wait for it then.
+        while (tipController && tipController->GetGameObject().ActiveInHierarchy() && !tipController->Done())
+            co_await NextFrame();
+    }
     start1 = true;
 }
 

@@ -23,7 +23,9 @@
 // The briefing, the countdown digits and the messages go to the HUD (and are kept and logged);
 // the briefing's start button (the window manager's action 3) releases the start hold.
 // Not yet here (their classes come with the airstrip and level-of-detail work): the calls into the
-// airstrip manager, level-of-detail controller, settings panel, tips and achievements.
+// airstrip manager, level-of-detail controller, settings panel and achievements.
+// The tips (tipController, optional scene data) are checked after the start hold, and start1
+// waits until the player has paged through them.
 #pragma once
 
 #include <string>
@@ -52,6 +54,7 @@ class MultiplayerNetworkController;
 class MainCameraController;
 class MainGui;
 class GuiController;
+class TipsController;
 
 // The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
 class SceneController_game final : public Behaviour,
@@ -152,6 +155,7 @@ public:
     int secs = 0;
     Ref<MainCameraController> cameraController;  // scene data, else the scene's one at set-up
     Ref<GameObject> body_mesh;                    // a helicopter's body, hidden by the inside view
+    Ref<TipsController> tipController;            // scene data, optional
 
     static void Reflect(TypeBuilder<SceneController_game>& t);
 

@@ -4,26 +4,39 @@
 // (OnScreenMessageController) and panels (BlackPanel), and the window manager GuiController
 // (sliding windows, GUI actions, pause and resume, map switch) with its generic button
 // (Button_univ), the click sounds (Gui_Audio_Controller) and the paused view's texture swap
-// (GuiTextureLoader). The scene hub is reached through IHudScene.
+// (GuiTextureLoader); the end window (GameEndWindow and its buttons), the info and lesson windows
+// (InGameInfoWindow, InfoWindow and their next buttons), the start-of-game tips (TipsController)
+// and the achievement toast (AchievementDisplay). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
 // look-up); controls (the action buttons and steppers it shows and links); services
-// (analytics); shell (the carrier, the music player). The map and the music player are told by
-// name ("ShowMap", "HideMap", "InGameMenuMusicIn", "InGameMenuMusicOut").
+// (analytics, the interstitial ad); shell (the carrier, the music player). The map and the music
+// player are told by name ("ShowMap", "HideMap", "InGameMenuMusicIn", "InGameMenuMusicOut").
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
-// Gui_Audio_Controller, GuiTextureLoader, through
+// Gui_Audio_Controller, GuiTextureLoader, GameEndWindow, GameEndButton, GameEndButton_retry,
+// GameEndButton_Menu, InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton,
+// TipsController, AchievementDisplay, through
 // RegisterHud (module "hud").
 #pragma once
 
+#include "game/hud/achievement_display.h"
 #include "game/hud/black_panel.h"
 #include "game/hud/button_univ.h"
+#include "game/hud/game_end_button.h"
+#include "game/hud/game_end_window.h"
 #include "game/hud/gui_audio_controller.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/gui_texture_loader.h"
 #include "game/hud/hud_scene.h"
+#include "game/hud/in_game_info_next.h"
+#include "game/hud/in_game_info_window.h"
+#include "game/hud/info_window.h"
+#include "game/hud/info_window_next_button.h"
 #include "game/hud/main_gui.h"
 #include "game/hud/on_screen_message_controller.h"
+#include "game/hud/simple_info.h"
+#include "game/hud/tips_controller.h"
 
 namespace pw {
 

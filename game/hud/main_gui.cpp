@@ -14,7 +14,10 @@
 #include "game/controls/fire_button.h"
 #include "game/controls/plus_minus_controller.h"
 #include "game/hud/black_panel.h"
+#include "game/hud/game_end_window.h"
 #include "game/hud/gui_controller.h"
+#include "game/hud/info_window.h"
+#include "game/hud/in_game_info_window.h"
 #include "game/hud/hud_scene.h"
 #include "game/hud/on_screen_message_controller.h"
 #include "game/services/analytics_controller.h"
@@ -123,8 +126,8 @@ void MainGui::Awake() {
     ShowAll(pro_inverted_buttons, false);
     if (damage_bar) MySetActiveRecursively(damage_bar_obj.obj.Get(), true);
     else if (damage_bar_obj.obj) MySetActiveRecursively(damage_bar_obj.obj.Get(), false);
-    MySetActiveRecursively(infoWindow.Get(), false);
-    MySetActiveRecursively(inGameInfo.Get(), false);
+    if (infoWindow) MySetActiveRecursively(&infoWindow->GetGameObject(), false);
+    if (inGameInfo) MySetActiveRecursively(&inGameInfo->GetGameObject(), false);
     for (size_t i = 0; i < onScreenMessages.size(); ++i)
         if (auto* c = onScreenMessages[i].contr.Get()) {
             c->id = int(i);
@@ -402,7 +405,8 @@ void MainGui::LoadMenu() {
 }
 
 void MainGui::HideEndWindow() {
-    if (gameEnd_window && gameEnd_window->ActiveSelf()) MySetActiveRecursively(gameEnd_window.Get(), false);
+    if (gameEnd_window && gameEnd_window->GetGameObject().ActiveSelf())
+        MySetActiveRecursively(&gameEnd_window->GetGameObject(), false);
 }
 
 void MainGui::ClosePauseMenu() {

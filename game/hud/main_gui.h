@@ -29,7 +29,10 @@
 namespace pw {
 
 class BlackPanel;
+class GameEndWindow;
 class GuiController;
+class InfoWindow;
+class InGameInfoWindow;
 class IHudScene;
 class MagnetButton;
 class MagnetButtonTarget;
@@ -95,7 +98,9 @@ public:
     std::vector<OnScreenMessage> onScreenMessages;
     float onScreenMsg_life = 2;               // seconds of game time
     OnScreenMessage onScreenMessagesRed;
-    Ref<GameObject> gameEnd_window, infoWindow, inGameInfo;
+    Ref<GameEndWindow> gameEnd_window;
+    Ref<InfoWindow> infoWindow;           // the lesson window
+    Ref<InGameInfoWindow> inGameInfo;     // the info and tips window
     bool damage_bar = false;
     DamageBar damage_bar_obj;
     Ref<GameObject> pause_button, camera_button, scorePanel_obj;
@@ -159,6 +164,8 @@ public:
     void FreeMessageSlot(int id);
     // Scene loads started by this HUD (a reload or the return to the menu); tests read it.
     int LeavesStarted() const { return leavesStarted_; }
+    // A way out of the scene has begun, or a fast restart runs: retry and menu requests are ignored.
+    bool Leaving() const { return leaving_ || restarting_; }
 
     // minutes x 6000 + seconds x 100 + tenths.
     static int EncodeTime(int minutes, int seconds, int fraction) { return minutes * 6000 + seconds * 100 + fraction; }

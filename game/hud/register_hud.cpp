@@ -12,6 +12,16 @@ void RegisterHud(App& app) {
         PW_TYPE(t, Button_univ);
         PW_TYPE(t, Gui_Audio_Controller);
         PW_TYPE(t, GuiTextureLoader);
+        PW_TYPE(t, GameEndWindow);
+        PW_TYPE(t, GameEndButton);
+        PW_TYPE(t, GameEndButton_retry);
+        PW_TYPE(t, GameEndButton_Menu);
+        PW_TYPE(t, InGameInfoWindow);
+        PW_TYPE(t, InGameInfoNext);
+        PW_TYPE(t, InfoWindow);
+        PW_TYPE(t, InfoWindowNextButton);
+        PW_TYPE(t, TipsController);
+        PW_TYPE(t, AchievementDisplay);
     });
 }
 

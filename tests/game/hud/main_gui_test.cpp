@@ -10,6 +10,7 @@
 #include "game/controls/analog_stick.h"
 #include "game/controls/fire_button.h"
 #include "game/controls/plus_minus_controller.h"
+#include "game/hud/game_end_window.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/shell/persistance_controller.h"
 #include "hud_rig.h"
@@ -261,8 +262,9 @@ TEST(MainGui, FastRestartRetryStaysInTheSceneAndCanBeAskedAgain) {
     HudRig r;
     ASSERT_TRUE(r.Started());
     ASSERT_TRUE(r.sc->fast_restart);
-    GameObject& endWindow = r.app->CreateObject("EndWindow");
-    r.gui->gameEnd_window = &endWindow;
+    ASSERT_TRUE(r.gui->gameEnd_window) << "the shipped HUD has its end window";
+    GameObject& endWindow = r.gui->gameEnd_window->GetGameObject();
+    r.gui->gameEnd_window->UpdatePanel("CRASHED", "");
     auto& hudProbe = r.gui->GetGameObject().AddComponent<RestartProbe>();
     auto& windowProbe = r.windows->GetGameObject().AddComponent<RestartProbe>();
     r.gui->Retry();
