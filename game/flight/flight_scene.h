@@ -1,7 +1,8 @@
 // IFlightScene: what the aircraft and the controls read and write on the scene hub (the
 // SceneController_game on the object "SceneController"): the start flags, the radio transmitter
 // and range factor, the normalised radio signal, the vehicle-ready flag, the player record, the
-// device class, the chosen vehicle's resource name and the HUD's red message line. The scene hub
+// device class, the chosen vehicle's resource name and the HUD's red message line; the scenario's
+// resource name and the level-of-detail areas for the landing strips. The scene hub
 // implements it; FindFlightScene finds it on "SceneController" (or on any object) by type.
 #pragma once
 
@@ -38,6 +39,11 @@ public:
     virtual void ShowRedMessage(const std::string& text, float seconds) = 0;
     // SetTarget: the camera follows `target` (the visual body) and sits at `insideTarget` inside.
     virtual void SetCameraTarget(Transform* target, Transform* insideTarget) {}
+    // The carrier's scenario resource name (the landing strips' key prefix).
+    virtual std::string ScenarioResource() const { return {}; }
+    // The level-of-detail controller, when the scene has one, is marked started and readies the
+    // areas close to `area`; false when there is none.
+    virtual bool ReadyLodAreas(int area) { return false; }
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

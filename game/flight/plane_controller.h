@@ -264,6 +264,7 @@ public:
     void GroundPhysics();
     void WaterCheck();
     void WaterPhysics();
+    void WaterRecenter();
     void GroundLock();
 
     // ---- life cycle, late step, landing (plane_controller.cpp, plane_landing.cpp) ----

@@ -1,10 +1,13 @@
 // The plane on the ground and on water: wheel contact, runway detection, ground brake, nose-wheel
-// steering and the parking lock.
+// steering, the float check, water brake and levelling, and the parking lock. Wheel 0 and float 0
+// are the probes for runways and water strips: without them nothing is detected.
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/render/particle_system.h"
+#include "game/common/particle_system_extensions.h"
 #include "game/flight/landing_strip.h"
 #include "game/flight/my_floater.h"
 #include "game/flight/plane_controller.h"
@@ -59,12 +62,17 @@ void PlaneController::WaterCheck() {
     prev_watered = watered;
     watered = false;
     onWaterRunway = false;
+    ParticleSystem* splash = water_splash ? water_splash->GetComponent<ParticleSystem>() : nullptr;
     for (auto& f : floaters)
-        if (f && f->floating) watered = true;
+        if (f && f->floating) {
+            watered = true;
+            if (splash) ParticleSystemExtensions::Emit(splash, true);
+        }
     if (watered != prev_watered && planeSmoother) {
         planeSmoother->prev_water = prev_watered;
         planeSmoother->watered = watered;
     }
+    if (!watered && splash) ParticleSystemExtensions::Emit(splash, false);
     float speed = this_rigidbody ? this_rigidbody->Velocity().Magnitude() : 0;
     if (watered && speed < 3 && !floaters.empty() && floaters[0] && floaters[0]->onWaterRunway) {
         onWaterRunway = true;
@@ -79,6 +87,14 @@ void PlaneController::WaterPhysics() {
     flatVelo = {velo.x, 0, velo.z};
     brakeForce = -flatVelo.Normalized() * brake * rb->mass * float(groundBrakeAccel / 2);
     rb->AddForce(brakeForce);
+}
+
+void PlaneController::WaterRecenter() {
+    Transform& tr = GetTransform();
+    float dt = GetApp().GetTime().fixedDeltaTime;
+    Vector3 e = tr.LocalEulerAngles();
+    tr.SetLocalEulerAngles({Mathf::LerpAngle(e.x, 0, dt), e.y, Mathf::LerpAngle(e.z, 0, 5 * dt)});
+    if (this_rigidbody) this_rigidbody->SetRotation(tr.Rotation());
 }
 
 void PlaneController::GroundLock() {

@@ -7,6 +7,7 @@
 #include "engine/content/content_loader.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "airfield_run.h"
 #include "flight_rig.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
@@ -85,18 +86,18 @@ TEST(PlaneController, AGlideToTheRunwayEndsWithTheLandingCounted) {
     FlightRig rig;
     rig.Airborne({0, 4, -300}, 12);
     rig.Controls(0);
-    int landings = rig.strip->landings, reloads = rig.plane->planeSmoother->landedReloads;
+    int landings = rig.strip->runway.landing_counter, reloads = rig.plane->planeSmoother->landedReloads;
     int before = rig.app.LogCount("PlaneController    >>>> LandCheck() <<<<");
     rig.app.RunFrames(5);  // the runway contact of the teleport frame has passed
     rig.app.RunUntilOrFail([&] { return rig.plane->grounded; }, 60 * 30, "touching down");
     EXPECT_FALSE(rig.plane->landed);  // still rolling
     EXPECT_GT(rig.Tr().Position().z, -300.0f);
     rig.app.RunUntilOrFail([&] { return rig.plane->landed; }, 60 * 60, "the landing");
-    EXPECT_EQ(rig.strip->landings, landings + 1);
+    EXPECT_EQ(rig.strip->runway.landing_counter, landings + 1);
     EXPECT_GE(rig.app.LogCount("PlaneController    >>>> LandCheck() <<<<") - before, 1);
     EXPECT_EQ(rig.plane->planeSmoother->landedReloads, reloads + 1);
     rig.app.RunFor(2);
-    EXPECT_EQ(rig.strip->landings, landings + 1);  // standing on it counts nothing more
+    EXPECT_EQ(rig.strip->runway.landing_counter, landings + 1);  // standing on it counts nothing more
 }
 
 TEST(PlaneController, ARunwayWithoutAStripStillMarksTheLanding) {
@@ -110,7 +111,7 @@ TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNo
     FlightRig rig;
     rig.Ready();
     rig.app.RunUntilOrFail([&] { return rig.plane->landed; }, 600, "landed at the start");
-    EXPECT_EQ(rig.strip->landings, 1);
+    EXPECT_EQ(rig.strip->runway.landing_counter, 1);
     rig.Airborne({0, 30, 0}, 15);
     rig.plane->landed = true;  // as after the first landing
     rig.Controls(0.6f);
@@ -118,7 +119,7 @@ TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNo
     EXPECT_TRUE(rig.plane->landed);
     rig.app.RunFrames(2);
     EXPECT_FALSE(rig.plane->landed);
-    EXPECT_EQ(rig.strip->takeOffs, 1);
+    EXPECT_EQ(rig.app.LogCount(">>>>> PLANE TOOK OFF <<<<<<"), 1);
     // Back on the runway at once and stopped within land_time_check: no landing.
     rig.plane->land_time_check = 1000;
     rig.plane->TakeOff();
@@ -127,7 +128,7 @@ TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNo
     rig.Controls(0);
     rig.app.RunFor(3);
     EXPECT_FALSE(rig.plane->landed);
-    EXPECT_EQ(rig.strip->landings, 1);
+    EXPECT_EQ(rig.strip->runway.landing_counter, 1);
 }
 
 TEST(PlaneController, AFloatPlaneRunningOnWaterIsNoTakeOff) {
@@ -143,7 +144,7 @@ TEST(PlaneController, AFloatPlaneRunningOnWaterIsNoTakeOff) {
     rig.app.RunFrames(60);
     EXPECT_TRUE(rig.plane->watered);
     EXPECT_TRUE(rig.plane->landed);
-    EXPECT_EQ(rig.strip->takeOffs, 0);
+    EXPECT_EQ(rig.app.LogCount(">>>>> PLANE TOOK OFF <<<<<<"), 0);
     f.floating = false;  // off the water and flying
     rig.app.RunFrames(30);
     EXPECT_FALSE(rig.plane->landed);
@@ -316,38 +317,6 @@ TEST(PlaneController, TheCubTemplateLoadsWithItsBodiesWheelsAndSteppers) {
     EXPECT_NE(t->GetTransform().Find("Visual")->GetGameObject().GetComponent<PlaneSmoother>(), nullptr);
 }
 
-
-// The Cub on the shipped Airfield, started through the menu and the loader as a player does,
-// (vehicle 3, the Cub, unless told), released from the start hold and past the countdown, with the test writing the control values.
-struct AirfieldRun {
-    std::unique_ptr<TestApp> app = MakeGameApp();
-    SceneController_game* sc = nullptr;
-    PlaneController* plane = nullptr;
-    InputController* input = nullptr;
-    Vector3 start;
-
-    void Start(int vehicle = 3) {
-        ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
-        app->RunFrames(2);
-        auto* menu = app->FindObjectOfType<SceneController_menu>();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->StartGame(GameChoice{0, 0, 0, vehicle, false}));  // Airfield, free flight, first track
-        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 600, "the game scene"));
-        app->RunFrames(1);
-        sc = app->FindObjectOfType<SceneController_game>();
-        ASSERT_NE(sc, nullptr);
-        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));
-        plane = app->FindObjectOfType<PlaneController>();
-        ASSERT_NE(plane, nullptr);
-        EXPECT_EQ(sc->GetInputController(), app->FindObjectOfType<InputController>());
-        sc->ReleaseStartHold();
-        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "the countdown"));
-        input = sc->GetInputController();
-        ASSERT_NE(input, nullptr);
-        input->control_mode = 5;  // the test writes the control values itself
-        start = plane->GetTransform().Position();
-    }
-};
 
 // Full throttle with the stick pulled: it climbs 5 m within the runway.
 void TakesOff(AirfieldRun& run) {
