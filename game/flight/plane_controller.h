@@ -49,6 +49,9 @@ inline float PlaneBrake(float thrustInput, bool groundedOrWatered) {
 // Radio signal normalised by the range: 1 at the transmitter, 0 at the limit; a range of 0 or
 // less (a modifier or range of 0) is no signal at all.
 float PlaneRadioSignal(float modifier, float range, float distance);
+// The normalised sum of a contact's normals (toward this body); zero when there are none or they
+// cancel out, never NaN. The contact handling reads it against the plane's up axis.
+Vector3 PlaneContactNormal(const Collision& c);
 // Engine sound pitch and volume for a throttle.
 inline float PlaneEnginePitch(float throttle, float maxPitch, bool drone) { return throttle * maxPitch + (drone ? 0.8f : 1.0f); }
 

@@ -15,6 +15,12 @@
 
 namespace pw {
 
+Vector3 PlaneContactNormal(const Collision& c) {
+    Vector3 sum;
+    for (const ContactPoint& p : c.contacts) sum += p.normal;
+    return sum.Normalized();  // below the engine's epsilon: zero
+}
+
 static void SetRotationLocks(Rigidbody& rb, bool x, bool y, bool z) {
     rb.freezeRotation = false;
     rb.freezeRotationX = x;

@@ -345,6 +345,39 @@ TEST(AirstripManager, ALandingOnRunway27AfterATakeOffFromRunway09IsCountedThereA
     EXPECT_EQ(m->airstrips[1]->runway.landing_counter, 1) << "standing there counts nothing more";
 }
 
+// The directly started Airfield flies its carrier's Trainer: the template is made water-capable
+// (or not) before the scene controller copies it.
+TEST(AirstripManager, TheSceneControllerStartsAWaterCapablePlaneOnTheWaterStripWhenAsked) {
+    struct Case { bool canLandOnWater, waterOnly, water_start_selected; int waterAirstrip, strip; } cases[] = {
+        {false, false, false, 2, 0}, {false, false, true, 2, 0}, {true, false, false, 2, 0},
+        {true, false, true, 2, 2}, {true, true, false, 2, 2}, {true, true, false, 3, 3},
+        {true, true, false, -1, 0}, {true, true, false, 9, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.canLandOnWater << c.waterOnly << c.water_start_selected << " " << c.waterAirstrip);
+        auto app = MakeGameApp();
+        GameObject* tmpl = app->GetResources().Load<GameObject>("Vehicles/Trainer");
+        ASSERT_NE(tmpl, nullptr);
+        auto* templ = tmpl->GetComponentInChildren<PlaneController>(true);
+        ASSERT_NE(templ, nullptr);
+        templ->canLandOnWater = c.canLandOnWater;
+        templ->waterOnly = c.waterOnly;
+        ASSERT_TRUE(app->LoadSceneNow("Airfield"));
+        auto* sc = app->FindObjectOfType<SceneController_game>();
+        ASSERT_NE(sc, nullptr);
+        sc->water_start_selected = c.water_start_selected;
+        sc->waterAirstrip = c.waterAirstrip;
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));
+        app->RunFrames(2);
+        auto* m = app->FindObjectOfType<AirstripManager>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->actual_runway_pos, m->airstrips[size_t(c.strip)]->start_pos);
+        Vector3 spot = m->airstrips[size_t(c.strip)]->start_pos[0]->Position();
+        Vector3 at = app->FindObjectOfType<PlaneController>()->GetTransform().Position();
+        EXPECT_LT((Vector3{at.x - spot.x, 0, at.z - spot.z}).Magnitude(), 0.5f);
+        templ->canLandOnWater = templ->waterOnly = false;
+    }
+}
+
 TEST(PlaneGround, ABrakedCubStopsWithinABoundedDistance) {
     AirfieldRun run;
     ASSERT_NO_FATAL_FAILURE(run.Start());

@@ -148,6 +148,26 @@ TEST(PlaneGround, NoseWheelSteeringFollowsTheTurnOnlyWithTheElevatorOffCentre) {
     }
 }
 
+TEST(PlaneGround, TheContactNormalIsTheirNormalisedSumAndZeroWhenTheyCancel) {
+    auto contact = [](std::initializer_list<Vector3> normals) {
+        Collision c;
+        for (Vector3 n : normals) c.contacts.push_back(ContactPoint{{}, n});
+        return c;
+    };
+    struct Case { Collision c; Vector3 n; } cases[] = {
+        {contact({}), {}},
+        {contact({{0, 1, 0}}), {0, 1, 0}},
+        {contact({{0, 1, 0}, {0, 1, 0}}), {0, 1, 0}},
+        {contact({{0, 1, 0}, {0, -1, 0}}), {}},
+        {contact({{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}}), {}},
+        {contact({{1, 0, 0}, {0, 1, 0}}), Vector3{1, 1, 0}.Normalized()}};
+    for (const auto& c : cases) {
+        Vector3 n = PlaneContactNormal(c.c);
+        EXPECT_TRUE(n.IsFinite());
+        EXPECT_LT(Vector3::Distance(n, c.n), 1e-5f) << c.c.contacts.size();
+    }
+}
+
 // ---- the float plane on the Airfield's lake ----
 
 TEST(MyFloater, TheFloatplaneStartsOnTheWaterStripFloatsLevelTakesOffAndLandsOnWaterAgain) {
