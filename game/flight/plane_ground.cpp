@@ -4,6 +4,7 @@
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/particle_system.h"
@@ -37,6 +38,15 @@ void PlaneController::GroundCheck() {
                 grounded = true;
                 w->motorTorque = wheelThrustInputRate * thrustInput;
             }
+    // A drone that no wheel holds is grounded when ground lies within droneGroundCheckHeight below.
+    if (isDrone && !grounded)
+        if (auto* world = GetApp().GetSystem<PhysicsWorld>()) {
+            Vector3 down = world->Gravity().Normalized();
+            RaycastHit hit;
+            if (down != Vector3() &&
+                world->Raycast(GetTransform().Position(), down, hit, droneGroundCheckHeight, QueryFilter{droneHeightCheckMask}))
+                grounded = true;
+        }
     float speed = this_rigidbody ? this_rigidbody->Velocity().Magnitude() : 0;
     if (grounded && speed < 3 && !wheels.empty() && wheels[0]) {
         WheelHit hit;
@@ -44,8 +54,15 @@ void PlaneController::GroundCheck() {
             onRunway = true;
             // A runway surface need not carry a strip: the landing still counts, without strip calls.
             airstrip = hit.collider->GetGameObject().GetComponent<LandingStrip>();
+            if (isDrone && this_rigidbody) this_rigidbody->isKinematic = true;
+            // The home of the run (the drone returns to it): the first stop on a landing zone.
+            if (!droneStartPosReg) {
+                droneStartPosition = GetTransform().Position();
+                droneStartPosReg = true;
+            }
         }
     }
+    if (isDrone && thrustInput > 0.1f && this_rigidbody) this_rigidbody->isKinematic = false;
 }
 
 void PlaneController::GroundPhysics() {

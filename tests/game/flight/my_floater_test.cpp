@@ -148,6 +148,45 @@ TEST(PlaneGround, NoseWheelSteeringFollowsTheTurnOnlyWithTheElevatorOffCentre) {
     }
 }
 
+TEST(PlaneGround, TheFirstStopOnALandingZoneIsTheRunsHomeForEveryAircraft) {
+    for (bool drone : {false, true}) {
+        SCOPED_TRACE(drone);
+        FlightRig rig;
+        rig.plane->isDrone = drone;
+        rig.Controls(0);
+        rig.app.RunUntilOrFail([&] { return rig.plane->onRunway; }, 600, "standing on the runway");
+        ASSERT_TRUE(rig.plane->droneStartPosReg);
+        Vector3 home = rig.plane->droneStartPosition;
+        EXPECT_LT(Vector3::Distance(home, rig.Tr().Position()), 0.5f);
+        EXPECT_EQ(rig.body->isKinematic, drone) << "a drone stopped on a landing zone is held";
+        rig.body->isKinematic = false;
+        rig.Tr().SetPosition({0, 0.6f, -500});
+        rig.body->SetVelocity({});
+        rig.app.RunFor(2);
+        EXPECT_TRUE(rig.plane->onRunway);
+        EXPECT_EQ(rig.plane->droneStartPosition, home) << "only the first stop";
+    }
+}
+
+TEST(PlaneGround, ADroneWithinItsCheckHeightOfTheGroundIsGrounded) {
+    struct Case { float height; bool grounded; } cases[] = {{1.5f, true}, {2.5f, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.height);
+        FlightRig rig;
+        rig.plane->isDrone = true;
+        rig.plane->wheels.clear();
+        rig.plane->droneHeightCheckMask = LayerMask::Of(0);
+        rig.Ready();
+        rig.body->useGravity = false;
+        rig.body->isKinematic = true;
+        rig.body->SetPosition({0, c.height, 0});  // the runway's top is at 0
+        rig.Controls(0.05f);
+        rig.app.RunFrames(3);
+        EXPECT_EQ(rig.plane->grounded, c.grounded);
+        EXPECT_FLOAT_EQ(rig.plane->brake, c.grounded ? 0.6f : 0.0f);
+    }
+}
+
 TEST(PlaneGround, TheContactNormalIsTheirNormalisedSumAndZeroWhenTheyCancel) {
     auto contact = [](std::initializer_list<Vector3> normals) {
         Collision c;
