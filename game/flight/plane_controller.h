@@ -2,14 +2,15 @@
 // the drone, by isVtol and isDrone). One per game scene. Each physics step it takes the control
 // values of the input controller, applies thrust, drag, lift, the weathervane couple and the
 // control torques explicitly (the rigid body's own drag is the template's), and handles the ground
-// (wheel contact, brake, nose-wheel steering, parking lock). Late in each frame it aligns to the
+// (wheel contact, brake, nose-wheel steering, parking lock) and the water (floats, water brake and
+// levelling). Late in each frame it aligns to the
 // runway after the start, drives the engine sound, measures its speeds, counts landings and
 // take-offs and computes the radio signal.
 //
 // Configuration fields are public and read at use time (a write takes effect at the next step).
 // Sources by aspect: plane_controller.cpp (fields, life cycle, steppers, small operations),
-// plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground check, brake,
-// ground lock), plane_landing.cpp (late step, landing and take-off, radio).
+// plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground and water checks,
+// brakes, levelling, ground lock), plane_landing.cpp (late step, landing and take-off, radio).
 #pragma once
 
 #include <string>

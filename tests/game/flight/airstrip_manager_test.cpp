@@ -218,6 +218,29 @@ TEST(LandingStrip, TheStoredTotalIsReadAtSetUpPerScenarioAndStrip) {
     EXPECT_EQ(LandingStrip::TotalKey("Airfield", "Runway09"), "Airfield_/Runway09_/_total_landings");
 }
 
+TEST(LandingStrip, TheMapMarkerIsACopyUnderTheMapFacingUpAndReplacesTheOldOne) {
+    StripRig rig({1});
+    GameObject& map = rig.app.CreateObject("map_gui");
+    GameObject& sign = rig.app.CreateObject("Sign");
+    sign.SetActive(false);
+    rig.manager->airstripMapSetup.runway_signs_preMade = &sign;
+    rig.manager->airstripMapSetup.runway_signs_offset = {0, 0, 10};
+    LandingStrip& strip = *rig.strips[0];
+    strip.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+    strip.SetupMapRunwayArrows();
+    Ref<GameObject> firstRef = strip.map_runway_arrows;
+    GameObject* first = firstRef.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTransform().Parent(), &map.GetTransform());
+    EXPECT_EQ(first->GetTransform().LocalScale(), (Vector3{0.45f, 0.45f, 0.45f}));
+    Vector3 e = first->GetTransform().EulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(e.x, -90), 0, 0.1f);
+    strip.SetupMapRunwayArrows();
+    rig.app.RunFrames(1);
+    EXPECT_FALSE(firstRef) << "the old marker is gone";
+    EXPECT_TRUE(strip.map_runway_arrows);
+}
+
 // ---- on the shipped Airfield ----
 
 AirstripManager* Manager(AirfieldRun& run) { return run.app->FindObjectOfType<AirstripManager>(); }
