@@ -1,8 +1,9 @@
 // The flight of the player's aircraft: PlaneController (plane, VTOL and drone physics, life
 // cycle, damage and crash), its stand-in visual body PlaneSmoother, the part and propeller
-// colliders that feed its damage (PartCollider, PropellerCollider), and the landing-strip and
-// float stand-ins it talks to (LandingStrip, MyFloater). The scene hub is reached through
-// IFlightScene.
+// colliders that feed its damage (PartCollider, PropellerCollider), the map's landing strips
+// (AirstripManager with its LandingStrips: take-off spots, landings counted per strip and reported
+// to the mode as "Landed" with the strip id) and the floats of float planes (MyFloater). The scene
+// hub is reached through IFlightScene.
 //
 // Guarantees: with play off the plane applies nothing; a parked plane with zero thrust is braked
 // and locked; a landing counts at most once per take-off and a take-off needs 26 frames airborne
@@ -15,19 +16,23 @@
 // by name, so a body without those operations only misses their show.
 // The plane keeps the scene hub it found (sceneController) and looks again only once it is gone.
 // Does not: fly the VTOL or drone models (they use the air model for now; their fields are
-// declared and loaded), report a two-player kill to the match (MultiplayerBulletHit crashes the
-// plane but tells no peer), or float on water (no buoyancy yet). PlaneSetup is authoring data that nothing reads.
+// declared and loaded), or report a two-player kill to the match (MultiplayerBulletHit crashes
+// the plane but tells no peer). PlaneSetup is authoring data that nothing reads. The
+// level-of-detail areas of a strip are asked of the hub (IFlightScene.ReadyLodAreas), which has no
+// level-of-detail controller yet.
 //
 // Owns: the player's aircraft from its set-up to its landing.
 // May call: the engine; controls (the input controller and the trim steppers). The visual body
 // hands itself to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1.
-// Registers: PlaneController, PlaneSmoother, PlaneSetup, LandingStrip, MyFloater, PartCollider,
-// PropellerCollider, through
+// Registers: PlaneController, PlaneSmoother, PlaneSetup, AirstripManager, LandingStrip,
+// Landing_strip_collider, MyFloater, PartCollider, PropellerCollider, through
 // RegisterFlight (module "flight").
 #pragma once
 
 #include "engine/core/app.h"
+#include "game/flight/airstrip_manager.h"
 #include "game/flight/flight_scene.h"
+#include "game/flight/landing_strip_collider.h"
 #include "game/flight/landing_strip.h"
 #include "game/flight/my_floater.h"
 #include "game/flight/part_collider.h"

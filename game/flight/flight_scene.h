@@ -2,9 +2,9 @@
 // SceneController_game on the object "SceneController"): the start flags, the radio transmitter
 // and range factor, the normalised radio signal, the vehicle-ready flag, the player record, the
 // device class, the chosen vehicle's resource name, the HUD's red message line, and what a crash
-// reaches: the damage bar, the on-screen message, the camera's crash view and the mode's root.
-// The scene hub implements it; FindFlightScene finds it on "SceneController" (or on any object)
-// by type.
+// reaches: the damage bar, the on-screen message, the camera's crash view and the mode's root;
+// the scenario's resource name and the level-of-detail areas for the landing strips. The scene
+// hub implements it; FindFlightScene finds it on "SceneController" (or on any object) by type.
 #pragma once
 
 #include <string>
@@ -50,6 +50,11 @@ public:
     virtual void Crash() {}
     // The running mode's root object (actual_gameMode_root), which receives "Crash"; null when none.
     virtual GameObject* GameModeRoot() const { return nullptr; }
+    // The carrier's scenario resource name (the landing strips' key prefix).
+    virtual std::string ScenarioResource() const { return {}; }
+    // The level-of-detail controller, when the scene has one, is marked started and readies the
+    // areas close to `area`; false when there is none.
+    virtual bool ReadyLodAreas(int area) { return false; }
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

@@ -35,7 +35,10 @@ void PlaneController::FixedUpdate() {
     brake = PlaneBrake(thrustInput, grounded || watered);
     AirPhysics();  // the VTOL and drone models are flown by the same air model until they exist
     if (turbolence) Turbolence();
-    if (watered) WaterPhysics();
+    if (watered) {
+        WaterPhysics();
+        if (watered && this_rigidbody && this_rigidbody->Velocity().SqrMagnitude() < 9) WaterRecenter();
+    }
     if (grounded) GroundPhysics();
 }
 

@@ -2,15 +2,16 @@
 // the drone, by isVtol and isDrone). One per game scene. Each physics step it takes the control
 // values of the input controller, applies thrust, drag, lift, the weathervane couple and the
 // control torques explicitly (the rigid body's own drag is the template's), and handles the ground
-// (wheel contact, brake, nose-wheel steering, parking lock). Late in each frame it aligns to the
+// (wheel contact, brake, nose-wheel steering, parking lock) and the water (floats, water brake and
+// levelling). Late in each frame it aligns to the
 // runway after the start, drives the engine sound, measures its speeds, counts landings and
 // take-offs and computes the radio signal.
 //
 // Configuration fields are public and read at use time (a write takes effect at the next step).
 // Sources by aspect: plane_controller.cpp (fields, life cycle, steppers, small operations),
-// plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground check, brake,
-// ground lock), plane_landing.cpp (late step, landing and take-off, radio), plane_damage.cpp
-// (contacts, impact and weapon damage, the crash).
+// plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground and water checks,
+// brakes, levelling, ground lock), plane_landing.cpp (late step, landing and take-off, radio),
+// plane_damage.cpp (contacts, impact and weapon damage, the crash).
 #pragma once
 
 #include <string>
@@ -50,6 +51,9 @@ inline float PlaneBrake(float thrustInput, bool groundedOrWatered) {
 // Radio signal normalised by the range: 1 at the transmitter, 0 at the limit; a range of 0 or
 // less (a modifier or range of 0) is no signal at all.
 float PlaneRadioSignal(float modifier, float range, float distance);
+// The normalised sum of a contact's normals (toward this body); zero when there are none or they
+// cancel out, never NaN. The contact handling reads it against the plane's up axis.
+Vector3 PlaneContactNormal(const Collision& c);
 // Engine sound pitch and volume for a throttle.
 inline float PlaneEnginePitch(float throttle, float maxPitch, bool drone) { return throttle * maxPitch + (drone ? 0.8f : 1.0f); }
 
@@ -294,6 +298,7 @@ public:
     void GroundPhysics();
     void WaterCheck();
     void WaterPhysics();
+    void WaterRecenter();
     void GroundLock();
 
     // ---- life cycle, late step, landing (plane_controller.cpp, plane_landing.cpp) ----

@@ -1,16 +1,26 @@
 // The plane on the ground and on water: wheel contact, runway detection, ground brake, nose-wheel
-// steering and the parking lock.
+// steering, the float check, water brake and levelling, and the parking lock. Wheel 0 and float 0
+// are the probes for runways and water strips: without them nothing is detected.
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/render/particle_system.h"
+#include "game/common/particle_system_extensions.h"
 #include "game/flight/landing_strip.h"
 #include "game/flight/my_floater.h"
 #include "game/flight/plane_controller.h"
 #include "game/flight/plane_smoother.h"
 
 namespace pw {
+
+Vector3 PlaneContactNormal(const Collision& c) {
+    Vector3 sum;
+    for (const ContactPoint& p : c.contacts) sum += p.normal;
+    return sum.Normalized();  // below the engine's epsilon: zero
+}
 
 static void SetRotationLocks(Rigidbody& rb, bool x, bool y, bool z) {
     rb.freezeRotation = false;
@@ -28,6 +38,15 @@ void PlaneController::GroundCheck() {
                 grounded = true;
                 w->motorTorque = wheelThrustInputRate * thrustInput;
             }
+    // A drone that no wheel holds is grounded when ground lies within droneGroundCheckHeight below.
+    if (isDrone && !grounded)
+        if (auto* world = GetApp().GetSystem<PhysicsWorld>()) {
+            Vector3 down = world->Gravity().Normalized();
+            RaycastHit hit;
+            if (down != Vector3() &&
+                world->Raycast(GetTransform().Position(), down, hit, droneGroundCheckHeight, QueryFilter{droneHeightCheckMask}))
+                grounded = true;
+        }
     float speed = this_rigidbody ? this_rigidbody->Velocity().Magnitude() : 0;
     if (grounded && speed < 3 && !wheels.empty() && wheels[0]) {
         WheelHit hit;
@@ -35,8 +54,15 @@ void PlaneController::GroundCheck() {
             onRunway = true;
             // A runway surface need not carry a strip: the landing still counts, without strip calls.
             airstrip = hit.collider->GetGameObject().GetComponent<LandingStrip>();
+            if (isDrone && this_rigidbody) this_rigidbody->isKinematic = true;
+            // The home of the run (the drone returns to it): the first stop on a landing zone.
+            if (!droneStartPosReg) {
+                droneStartPosition = GetTransform().Position();
+                droneStartPosReg = true;
+            }
         }
     }
+    if (isDrone && thrustInput > 0.1f && this_rigidbody) this_rigidbody->isKinematic = false;
 }
 
 void PlaneController::GroundPhysics() {
@@ -59,12 +85,17 @@ void PlaneController::WaterCheck() {
     prev_watered = watered;
     watered = false;
     onWaterRunway = false;
+    ParticleSystem* splash = water_splash ? water_splash->GetComponent<ParticleSystem>() : nullptr;
     for (auto& f : floaters)
-        if (f && f->floating) watered = true;
+        if (f && f->floating) {
+            watered = true;
+            if (splash) ParticleSystemExtensions::Emit(splash, true);
+        }
     if (watered != prev_watered && planeSmoother) {
         planeSmoother->prev_water = prev_watered;
         planeSmoother->watered = watered;
     }
+    if (!watered && splash) ParticleSystemExtensions::Emit(splash, false);
     float speed = this_rigidbody ? this_rigidbody->Velocity().Magnitude() : 0;
     if (watered && speed < 3 && !floaters.empty() && floaters[0] && floaters[0]->onWaterRunway) {
         onWaterRunway = true;
@@ -79,6 +110,14 @@ void PlaneController::WaterPhysics() {
     flatVelo = {velo.x, 0, velo.z};
     brakeForce = -flatVelo.Normalized() * brake * rb->mass * float(groundBrakeAccel / 2);
     rb->AddForce(brakeForce);
+}
+
+void PlaneController::WaterRecenter() {
+    Transform& tr = GetTransform();
+    float dt = GetApp().GetTime().fixedDeltaTime;
+    Vector3 e = tr.LocalEulerAngles();
+    tr.SetLocalEulerAngles({Mathf::LerpAngle(e.x, 0, dt), e.y, Mathf::LerpAngle(e.z, 0, 5 * dt)});
+    if (this_rigidbody) this_rigidbody->SetRotation(tr.Rotation());
 }
 
 void PlaneController::GroundLock() {

@@ -11,6 +11,8 @@ void RegisterFlight(App& app) {
         PW_TYPE(t, PlaneSmoother);
         PW_TYPE(t, PlaneSetup);
         PW_TYPE(t, LandingStrip);
+        PW_TYPE(t, Landing_strip_collider);
+        PW_TYPE(t, AirstripManager);
         PW_TYPE(t, MyFloater);
         PW_TYPE(t, PartCollider);
         PW_TYPE(t, PropellerCollider);

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/controls/input_controller.h"
+#include "game/flight/airstrip_manager.h"
 #include "game/flight/plane_controller.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
     PW_FIELD(t, water_start_selected);
     PW_FIELD(t, waterAirstrip);
     PW_FIELD(t, cameraController);
+    PW_FIELD(t, airstripManager);
     PW_FIELD(t, body_mesh);
     PW_FIELD(t, tipController);
     PW_MESSAGE(t, Crash);
@@ -101,6 +103,7 @@ Routine SceneController_game::StagedStart() {
 
 void SceneController_game::FirstSetup() {
     App& app = GetApp();
+    if (!airstripManager) airstripManager = app.FindObjectOfType<AirstripManager>();
     DebugLog("SceneController    FirstSetup()    --- start -----");
     if (!inputController) inputController = GetComponent<InputController>();
     if (!inputController) inputController = app.Instances().Get<InputController>();
@@ -267,12 +270,14 @@ Routine SceneController_game::VehicleSetup() {
         Log::Error("SceneController_game: no vehicle template \"" + path + "\"");
         co_return;
     }
-    // Strip 0, spot 0: the first take-off point until the airstrip manager places vehicles.
+    // Strip 0, spot 0 (a scene without strips: its first take-off point).
     Vector3 pos;
     Quaternion rot = Quaternion::Identity();
-    if (!takeOff_pos.empty() && takeOff_pos[0]) {
-        pos = takeOff_pos[0]->Position();
-        rot = takeOff_pos[0]->Rotation();
+    Transform* first = airstripManager ? airstripManager->GetStartPosition(0, 0) : nullptr;
+    if (!first && !takeOff_pos.empty()) first = takeOff_pos[0].Get();
+    if (first) {
+        pos = first->Position();
+        rot = first->Rotation();
     }
     v_instantiated = app.Instantiate(*res_vehicle_prefab, pos, rot);
     co_await Until([this] { return vehicle_ready; });
@@ -281,6 +286,7 @@ Routine SceneController_game::VehicleSetup() {
         if (!list.empty() && list[0] && v_instantiated) v_instantiated->GetTransform().SetPosition(list[0]->Position());
     } else if (v_type == 1) {
         if (planeWaterCapable_) Log::Info("SceneController_game Asking for water airstrip");
+        if (airstripManager) airstripManager->SetStartPosition(planeWaterCapable_ ? waterAirstrip : 0, 0, v_instantiated.Get(), true);
         if (radioInfo.hasBasicRoundRange)
             if (auto* plane = dynamic_cast<PlaneController*>(planeScript.Get())) plane->SetRadioRange(radioInfo.radio_range);
         Drone_SetFlightMode(drone_flightMode);
@@ -328,6 +334,8 @@ Routine SceneController_game::StartCountdownCR(int s) {
 InputController* SceneController_game::GetInputController() const { return inputController.Get(); }
 
 std::string SceneController_game::VehicleResource() const { return persis ? persis->vehicle_resource : std::string(); }
+
+std::string SceneController_game::ScenarioResource() const { return persis ? persis->scenario_resource : std::string(); }
 
 void SceneController_game::SetPlane(PlaneController* plane, Transform* smoothed, Collider* trigger) {
     if (plane) RegisterPlane(*plane, plane->waterOnly, plane->canLandOnWater);

@@ -22,8 +22,11 @@
 //
 // The briefing, the countdown digits and the messages go to the HUD (and are kept and logged);
 // the briefing's start button (the window manager's action 3) releases the start hold.
-// Not yet here (their classes come with the airstrip and level-of-detail work): the calls into the
-// airstrip manager, level-of-detail controller, settings panel and achievements.
+// The vehicle starts on the airstrip manager's strip 0, spot 0 (the water strip `waterAirstrip`
+// for a water-only plane, or a float plane when `water_start_selected`), where the player may
+// change the take-off spot.
+// Not yet here (their classes come with the level-of-detail work): the calls into the
+// level-of-detail controller, settings panel and achievements.
 // The tips (tipController, optional scene data) are checked after the start hold, and start1
 // waits until the player has paged through them.
 #pragma once
@@ -45,6 +48,7 @@
 
 namespace pw {
 
+class AirstripManager;
 class PersistanceController;
 class GameModeController;
 class MusicController;
@@ -154,6 +158,7 @@ public:
     Ref<Transform> actual_start_pos;
     int secs = 0;
     Ref<MainCameraController> cameraController;  // scene data, else the scene's one at set-up
+    Ref<AirstripManager> airstripManager;         // scene data, else the scene's one at set-up
     Ref<GameObject> body_mesh;                    // a helicopter's body, hidden by the inside view
     Ref<TipsController> tipController;            // scene data, optional
 
@@ -213,6 +218,7 @@ public:
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
     void UpdateDamage(float life, float maxLife) override;
+    std::string ScenarioResource() const override;
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);

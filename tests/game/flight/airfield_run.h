@@ -1,5 +1,6 @@
-// The shipped game on the real loop: the Cub (or another shipped vehicle) on the Airfield,
-// started through the menu and the loader as a player does.
+// The shipped Airfield started through the menu and the loader as a player does, with a vehicle
+// of the catalogue (3, the Cub, unless told), released from the start hold and past the
+// countdown (unless told to stop while the hold is on), with the test writing the control values.
 #pragma once
 
 #include <memory>
@@ -15,9 +16,7 @@
 
 namespace pw {
 
-// The Cub on the shipped Airfield, started through the menu and the loader as a player does,
-// (vehicle 3, the Cub, unless told), released from the start hold and past the countdown (unless
-// told to stop while the hold is on), with the test writing the control values.
+// Vehicles of the catalogue: 0 Trainer, 1 Heli, 2 Aerobat, 3 Cub, 4 Floatplane.
 struct AirfieldRun {
     std::unique_ptr<TestApp> app = MakeGameApp();
     SceneController_game* sc = nullptr;

@@ -174,6 +174,7 @@ struct FlightRig {
         body->SetAngularVelocity({});
         plane->kinematicTime = 0;
         plane->landed = false;
+        if (strip) strip->landed = false;  // as after a take-off
     }
 };
 

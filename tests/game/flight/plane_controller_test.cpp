@@ -86,18 +86,18 @@ TEST(PlaneController, AGlideToTheRunwayEndsWithTheLandingCounted) {
     FlightRig rig;
     rig.Airborne({0, 4, -300}, 12);
     rig.Controls(0);
-    int landings = rig.strip->landings, reloads = rig.plane->planeSmoother->landedReloads;
+    int landings = rig.strip->runway.landing_counter, reloads = rig.plane->planeSmoother->landedReloads;
     int before = rig.app.LogCount("PlaneController    >>>> LandCheck() <<<<");
     rig.app.RunFrames(5);  // the runway contact of the teleport frame has passed
     rig.app.RunUntilOrFail([&] { return rig.plane->grounded; }, 60 * 30, "touching down");
     EXPECT_FALSE(rig.plane->landed);  // still rolling
     EXPECT_GT(rig.Tr().Position().z, -300.0f);
     rig.app.RunUntilOrFail([&] { return rig.plane->landed; }, 60 * 60, "the landing");
-    EXPECT_EQ(rig.strip->landings, landings + 1);
+    EXPECT_EQ(rig.strip->runway.landing_counter, landings + 1);
     EXPECT_GE(rig.app.LogCount("PlaneController    >>>> LandCheck() <<<<") - before, 1);
     EXPECT_EQ(rig.plane->planeSmoother->landedReloads, reloads + 1);
     rig.app.RunFor(2);
-    EXPECT_EQ(rig.strip->landings, landings + 1);  // standing on it counts nothing more
+    EXPECT_EQ(rig.strip->runway.landing_counter, landings + 1);  // standing on it counts nothing more
 }
 
 TEST(PlaneController, ARunwayWithoutAStripStillMarksTheLanding) {
@@ -111,7 +111,7 @@ TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNo
     FlightRig rig;
     rig.Ready();
     rig.app.RunUntilOrFail([&] { return rig.plane->landed; }, 600, "landed at the start");
-    EXPECT_EQ(rig.strip->landings, 1);
+    EXPECT_EQ(rig.strip->runway.landing_counter, 1);
     rig.Airborne({0, 30, 0}, 15);
     rig.plane->landed = true;  // as after the first landing
     rig.Controls(0.6f);
@@ -119,7 +119,7 @@ TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNo
     EXPECT_TRUE(rig.plane->landed);
     rig.app.RunFrames(2);
     EXPECT_FALSE(rig.plane->landed);
-    EXPECT_EQ(rig.strip->takeOffs, 1);
+    EXPECT_EQ(rig.app.LogCount(">>>>> PLANE TOOK OFF <<<<<<"), 1);
     // Back on the runway at once and stopped within land_time_check: no landing.
     rig.plane->land_time_check = 1000;
     rig.plane->TakeOff();
@@ -128,7 +128,7 @@ TEST(PlaneController, TakeOffNeedsTwentySixFramesAirborneAndAQuickReturnCountsNo
     rig.Controls(0);
     rig.app.RunFor(3);
     EXPECT_FALSE(rig.plane->landed);
-    EXPECT_EQ(rig.strip->landings, 1);
+    EXPECT_EQ(rig.strip->runway.landing_counter, 1);
 }
 
 TEST(PlaneController, AFloatPlaneRunningOnWaterIsNoTakeOff) {
@@ -144,7 +144,7 @@ TEST(PlaneController, AFloatPlaneRunningOnWaterIsNoTakeOff) {
     rig.app.RunFrames(60);
     EXPECT_TRUE(rig.plane->watered);
     EXPECT_TRUE(rig.plane->landed);
-    EXPECT_EQ(rig.strip->takeOffs, 0);
+    EXPECT_EQ(rig.app.LogCount(">>>>> PLANE TOOK OFF <<<<<<"), 0);
     f.floating = false;  // off the water and flying
     rig.app.RunFrames(30);
     EXPECT_FALSE(rig.plane->landed);
