@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/core/app.h"
+#include "game/flight/airstrip_manager.h"
 #include "game/flight/flight_scene.h"
 #include "game/flight/landing_strip.h"
 #include "game/flight/my_floater.h"

@@ -11,6 +11,7 @@ void RegisterFlight(App& app) {
         PW_TYPE(t, PlaneSmoother);
         PW_TYPE(t, PlaneSetup);
         PW_TYPE(t, LandingStrip);
+        PW_TYPE(t, AirstripManager);
         PW_TYPE(t, MyFloater);
     });
 }

@@ -425,6 +425,8 @@ void SceneController_game::AddScore(int score_, int) {
 void SceneController_game::Drone_SetFlightMode(int md) { drone_flightMode = md; }
 
 PersistanceController* SceneController_game::Carrier() const { return persis.Get(); }
+SubmitLocalScore* SceneController_game::ScoreSubmit() const { return scoreSubmit.Get(); }
+MainAudioController* SceneController_game::MainAudio() const { return mainAudio.Get(); }
 
 bool SceneController_game::MatchModeRunning() const {
     return multiplayerController && multiplayerController->gameController;

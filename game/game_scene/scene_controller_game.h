@@ -228,6 +228,11 @@ public:
     GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }
     PersistanceController* Carrier() const override;
 
+    // ---- what the game modes use of the hub ----
+    Component* PlaneScript() const override { return planeScript.Get(); }
+    SubmitLocalScore* ScoreSubmit() const override;
+    MainAudioController* MainAudio() const override;
+
     // ---- what the match controller uses of the hub ----
     void SetMultiplayerController(MultiplayerNetworkController* controller) override;
     void SetMultiplayerOn(bool on) override { multiplayerOn = on; }

@@ -1,0 +1,41 @@
+#include "game/modes/end_window_call.h"
+
+#include "engine/core/app.h"
+#include "game/common/my_set_active_recursively.h"
+#include "game/hud/main_gui.h"
+
+namespace pw {
+
+void EndWindowCall::Setup(App& app) {
+    (void)app;
+    MainGui* gui = MainGui::Instance();
+    window_ = gui ? gui->gameEnd_window : Ref<GameObject>();
+    Hide();
+}
+
+void EndWindowCall::Hide() {
+    shown_ = false;
+    if (window_) MySetActiveRecursively(window_.Get(), false);
+}
+
+void EndWindowCall::UpdatePanel(const std::string& title, const std::string& content) {
+    if (!shown_) {
+        shown_ = true;
+        highScore_ = false;
+        buttons_ = -1;
+        if (window_) MySetActiveRecursively(window_.Get(), true);
+    }
+    title_ = title;
+    content_ = content;
+    Log::Info("End window: \"" + title + "\"");
+}
+
+void EndWindowCall::IsHighScore() { highScore_ = true; }
+
+void EndWindowCall::SetupButtons(int st) {
+    if (st != 0 && st != 1) return;
+    buttons_ = st;
+    Log::Info(st == 1 ? "End window: NEXT, RETRY, MENU" : "End window: RETRY, MENU");
+}
+
+}  // namespace pw
