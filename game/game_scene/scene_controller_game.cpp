@@ -195,6 +195,7 @@ void SceneController_game::SetupGameMode(int mode_) {
     }
     const auto& row = rows[size_t(mode_)];
     combat_mode = row.combat_mode;
+    mode_restarts_in_place = row.restarts_in_place;
     if (main_gui) {
         main_gui->SetupInfoPanel(actual_device_res, row.info_panel_type);
         if (row.score_bar < 1) main_gui->ScorePanelOff();

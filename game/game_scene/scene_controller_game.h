@@ -120,6 +120,7 @@ public:
     int v_chosen = 0;
     Ref<GameObject> v_instantiated;
     bool combat_mode = false;
+    bool mode_restarts_in_place = false;  // the mode row's restarts_in_place
     float radio_signal = 1.0f;
     float radio_signal_modifier = 1.0f;
     Ref<MusicController> musicController;
@@ -222,6 +223,7 @@ public:
     float PlayerLife() const override { return playerInfo.life; }
     float PlayerMaxLife() const override { return playerInfo.maxLife; }
     bool FastRestartAllowed() const override { return fast_restart; }
+    bool ModeRestartsInPlace() const override { return mode_restarts_in_place; }
     bool MultiplayerOn() const override { return multiplayerOn; }
     bool MatchModeRunning() const override;
     void LeaveMatchForMenu() override;
