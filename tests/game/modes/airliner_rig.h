@@ -1,11 +1,12 @@
 // The shipped airliner mode on the shipped Airfield, started from the menu's catalogue entry.
 // Until the Airfield carries its strip manager, the rig puts one on the scene's three strips
-// (Runway09, Runway27, GrassStrip, in that order), each with a take-off spot.
+// (AddAirfieldStrips, shared with the airliner frame benchmark).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "engine/core/app.h"
+#include "bench/airliner_flight.h"
 #include "engine/input/input_system.h"
 #include "game/flight/airstrip_manager.h"
 #include "game/flight/plane_controller.h"
@@ -19,7 +20,6 @@
 
 namespace pw {
 
-inline constexpr int kAirlinerMode = 1;   // the Airfield's second catalogue mode
 inline constexpr const char* kAirlinerUnlockKey = "Airfield_Airliner_unlock";
 
 struct AirlinerRun {
@@ -48,27 +48,7 @@ struct AirlinerRun {
         AddStrips();
         return true;
     }
-    void AddStrips() {
-        if (app->FindObjectOfType<AirstripManager>()) return;
-        auto& manager = app->Spawn<AirstripManager>("Airstrips");
-        for (const char* path : {"World/Runway09", "World/Runway27", "World/GrassStrip"}) {
-            GameObject* runway = app->Find(path);
-            if (!runway) continue;
-            auto* strip = runway->GetComponent<LandingStrip>();
-            if (!strip) strip = &runway->AddComponent<LandingStrip>();
-            if (strip->start_pos.empty()) {
-                Transform* spot = runway->GetTransform().Find("TakeOff");
-                if (!spot) {
-                    GameObject& s = app->CreateObject("TakeOff", &runway->GetTransform());
-                    s.GetTransform().SetLocalPosition({0, 0.5f, -0.45f});
-                    spot = &s.GetTransform();
-                }
-                strip->start_pos.push_back(spot);
-            }
-            strip->id = int(manager.airstrips.size());
-            manager.airstrips.push_back(strip);
-        }
-    }
+    void AddStrips() { AddAirfieldStrips(*app); }
     // Open, release the start hold, page through the tips; runs until the start of play.
     bool Play(int track, int vehicle = 3) {
         if (!Open(track, vehicle)) return false;
