@@ -26,7 +26,7 @@ public:
         bool firefighter_mode = false;
         bool race_mode = false;
         bool coin_frenzy_mode = false;
-        std::vector<std::string> supported_maps;
+        std::vector<int> supported_maps;       // map numbers; carried, nothing reads them
         bool restarts_in_place = false;
 
         static void Reflect(TypeBuilder<GameMode>& t);

@@ -89,7 +89,15 @@ TEST(AirbusModeController, LandingsFollowTheRouteAddTimeAndTheLastCompletesIntoT
     run.Land(0);
     EXPECT_EQ(run.app->LogCount(kWrongAirstrip), 3) << "after the last landing every landing is wrong";
 
-    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.mode->gameEnd_window.Shown(); }, 60 * 3, "the end window"));
+    run.app->RunFor(0.4);
+    EXPECT_EQ(run.mode->scoreEntry.actual_board, -1) << "the table is looked up after 0.5 s";
+    run.app->RunFor(0.2);
+    EXPECT_EQ(run.mode->scoreEntry.actual_board, 3) << "board 11, the fourth of the catalogue";
+    EXPECT_TRUE(run.mode->scoreEntry.isHighScore);
+    run.app->RunFor(1.8);
+    EXPECT_FALSE(run.mode->gameEnd_window.Shown()) << "the window opens 2 s later";
+    EXPECT_EQ(run.app->GetTime().timeScale, 1.0f);
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.mode->gameEnd_window.Shown(); }, 30, "the end window"));
     EXPECT_EQ(run.app->GetTime().timeScale, 0.0f) << "paused";
     EXPECT_EQ(run.mode->gameEnd_window.Title(), "ROUTE COMPLETED");
     EXPECT_TRUE(run.mode->gameEnd_window.HighScoreShown());
