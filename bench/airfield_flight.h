@@ -24,6 +24,17 @@ inline AppOptions FlightBenchOptions() {
     return o;
 }
 
+// Full throttle with a little up elevator, written straight into the control values, then a
+// second of frames.
+inline void ClimbAtFullThrottle(App& app, SceneController_game& sc) {
+    if (InputController* input = sc.GetInputController()) {
+        input->control_mode = 5;
+        input->thrust_input = 1;
+        input->elevator_input = -0.3f;
+    }
+    app.RunFrames(60);
+}
+
 // Runs an App (engine modules and game registered) from the menu into steady flight; false with
 // the reason in `why` when a step does not come.
 inline bool StartAirfieldFlight(App& app, std::string& why) {
@@ -47,12 +58,7 @@ inline bool StartAirfieldFlight(App& app, std::string& why) {
         why = "the start did not come";
         return false;
     }
-    if (InputController* input = sc->GetInputController()) {
-        input->control_mode = 5;
-        input->thrust_input = 1;
-        input->elevator_input = -0.3f;
-    }
-    app.RunFrames(60);
+    ClimbAtFullThrottle(app, *sc);
     return true;
 }
 

@@ -206,6 +206,7 @@ void SceneController_game::SetupGameMode(int mode_) {
     }
     const auto& row = rows[size_t(mode_)];
     combat_mode = row.combat_mode;
+    mode_restarts_in_place = row.restarts_in_place;
     if (main_gui) {
         main_gui->SetupInfoPanel(actual_device_res, row.info_panel_type);
         if (row.score_bar < 1) main_gui->ScorePanelOff();
@@ -445,6 +446,8 @@ void SceneController_game::AddScore(int score_, int) {
 void SceneController_game::Drone_SetFlightMode(int md) { drone_flightMode = md; }
 
 PersistanceController* SceneController_game::Carrier() const { return persis.Get(); }
+SubmitLocalScore* SceneController_game::ScoreSubmit() const { return scoreSubmit.Get(); }
+MainAudioController* SceneController_game::MainAudio() const { return mainAudio.Get(); }
 
 bool SceneController_game::MatchModeRunning() const {
     return multiplayerController && multiplayerController->gameController;

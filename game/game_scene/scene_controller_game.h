@@ -127,6 +127,7 @@ public:
     int v_chosen = 0;
     Ref<GameObject> v_instantiated;
     bool combat_mode = false;
+    bool mode_restarts_in_place = false;  // the mode row's restarts_in_place
     float radio_signal = 1.0f;
     float radio_signal_modifier = 1.0f;
     Ref<MusicController> musicController;
@@ -233,11 +234,17 @@ public:
     float PlayerLife() const override { return playerInfo.life; }
     float PlayerMaxLife() const override { return playerInfo.maxLife; }
     bool FastRestartAllowed() const override { return fast_restart; }
+    bool ModeRestartsInPlace() const override { return mode_restarts_in_place; }
     bool MultiplayerOn() const override { return multiplayerOn; }
     bool MatchModeRunning() const override;
     void LeaveMatchForMenu() override;
     GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }
     PersistanceController* Carrier() const override;
+
+    // ---- what the game modes use of the hub ----
+    Component* PlaneScript() const override { return planeScript.Get(); }
+    SubmitLocalScore* ScoreSubmit() const override;
+    MainAudioController* MainAudio() const override;
 
     // ---- what the match controller uses of the hub ----
     void SetMultiplayerController(MultiplayerNetworkController* controller) override;

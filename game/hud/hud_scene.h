@@ -22,6 +22,8 @@ public:
     virtual void PauseGame() = 0;
     virtual void UnPauseGame() = 0;
     virtual bool FastRestartAllowed() const = 0;
+    // The mode's row says its controller restarts in place (free flight).
+    virtual bool ModeRestartsInPlace() const = 0;
     virtual void FastRestart() = 0;
     virtual bool MultiplayerOn() const = 0;
     // A two-player mode is running (a retry then respawns instead of reloading).

@@ -432,7 +432,9 @@ Routine MainGui::RetryCR() {
         HideEndWindow();
         co_return;
     }
-    if (!hub || !hub->FastRestartAllowed()) {
+    // In place only where the scene allows it and the mode restarts in place (or a two-player
+    // game runs); any other mode reloads, so it reads its track again with a fresh end state.
+    if (!hub || !hub->FastRestartAllowed() || !(hub->ModeRestartsInPlace() || hub->MultiplayerOn())) {
         leaving_ = true;
         ++leavesStarted_;
         AnalyticsController::SendEvent("missionComplete");

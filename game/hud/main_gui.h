@@ -1,7 +1,8 @@
 // MainGui: the heads-up display of a game scene: two score lines and two info lines, the
 // elapsed-time clock and the countdown (in a score line's value text), the message slots and the
 // blinking red warning line, the damage bar, and the three ways out of a run: retry (reload, or a
-// fast restart in place), return to the menu, and the back key.
+// fast restart in place where the scene allows it and the mode restarts in place), return to the
+// menu, and the back key.
 //
 // Guarantees: the clocks, message lives and the red line's blinking run on scaled game time, so
 // they stand still while paused. The countdown sends "TimeEnd" once, in the first frame with no

@@ -14,6 +14,7 @@ void GameModeController::GameMode::Reflect(TypeBuilder<GameMode>& t) {
     PW_FIELD(t, race_mode);
     PW_FIELD(t, coin_frenzy_mode);
     PW_FIELD(t, supported_maps);
+    PW_FIELD(t, restarts_in_place);
 }
 
 }  // namespace pw

@@ -1,6 +1,8 @@
 // GameModeController: the mode table, one GameMode row per mode number (the value stored under
 // the carrier's mode key indexes it), read by the game scene at set-up to name and describe the
-// mode and to lay out the HUD.
+// mode and to lay out the HUD. `restarts_in_place` marks a mode whose controller handles a fast
+// restart (free flight): only then does RETRY restart in a scene that allows it; every other mode
+// reloads the scene, so its track is read again and its end state starts fresh.
 #pragma once
 
 #include <string>
@@ -24,7 +26,8 @@ public:
         bool firefighter_mode = false;
         bool race_mode = false;
         bool coin_frenzy_mode = false;
-        std::vector<std::string> supported_maps;
+        std::vector<int> supported_maps;       // map numbers; carried, nothing reads them
+        bool restarts_in_place = false;
 
         static void Reflect(TypeBuilder<GameMode>& t);
     };

@@ -1,9 +1,16 @@
-// The game modes, as far as the game scene needs them now: the mode table (GameModeController
-// and its GameMode rows) and the free-flight mode's staged start.
+// The game modes: the mode table (GameModeController and its GameMode rows), the free-flight
+// mode's staged start, the airliner route mode (AirbusModeController), and the blocks the mode
+// controllers compose for the phases they share: the end latch (EndLatch), the tips pager
+// (TipsPager), the level-unlock rule (LevelUnlock), the high-score test and insert (ScoreEntry),
+// the next-track step (NextTrack), the end-window call (EndWindowCall) and the strips a route
+// flies to (RouteStrips). Each mode's own sequence of steps stays in its own file.
 //
-// Owns: what a mode adds to a run (its countdown, its start).
-// May call: the engine; game_scene (the scene hub a mode runs in).
-// Registers: GameModeController, FreeFlightController, through RegisterModes (module "modes").
+// Owns: what a mode adds to a run (its countdown, its start, its objectives, its ends).
+// May call: the engine; hud (clocks, lines, messages, retry, menu, pause), services (score
+// tables), shell (carrier, music, sound pool), flight (the plane, the strips), controls (the
+// control mode); game_scene only through IModeScene.
+// Registers: GameModeController, FreeFlightController, AirbusModeController, through RegisterModes
+// (module "modes").
 #pragma once
 
 namespace pw {

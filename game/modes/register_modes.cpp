@@ -1,6 +1,7 @@
 #include "game/modes/modes.h"
 
 #include "engine/reflect/module.h"
+#include "game/modes/airbus_mode_controller.h"
 #include "game/modes/free_flight_controller.h"
 #include "game/modes/game_mode_controller.h"
 
@@ -10,6 +11,7 @@ void RegisterModes(App& app) {
     RegisterModule(app, "modes", [](TypeRegistry& t) {
         PW_TYPE(t, GameModeController);
         PW_TYPE(t, FreeFlightController);
+        PW_TYPE(t, AirbusModeController);
     });
 }
 

@@ -137,7 +137,10 @@ TEST(MainGameSetup, TheShippedMenuCatalogueDerivesBoardsAndLocks) {
     app->RunFrames(2);
     auto* g = app->FindObjectOfType<MainGameSetup>();
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->boards.size(), 3u);
+    ASSERT_EQ(g->boards.size(), 6u) << "three free-flight tracks, then three airliner routes";
+    EXPECT_EQ(g->boards[3].name, "Three fields");
+    EXPECT_EQ(g->boards[3].boardId, 11);
+    EXPECT_TRUE(g->boards[3].times) << "an airliner route keeps its flight times";
     auto& tracks = g->advanced_scenarios.at(0).gameModes.at(0).tracks;
     EXPECT_FALSE(tracks[0].locked);
     EXPECT_FALSE(tracks[1].locked);
