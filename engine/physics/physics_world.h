@@ -194,6 +194,7 @@ private:
     bool aabbsStale_ = false;
     bool stepping_ = false;
     bool syncing_ = false;
+    bool anyTested_ = true;         // a body was awake before or after the last step
 
     std::vector<PairState> pairs_;          // touching after the last step, sorted
     std::vector<PairState> current_;       // touching in the step just run (tested pairs)

@@ -93,6 +93,10 @@ bool PhysicsWorld::TestedThisStep(const btCollisionObject* o) const {
 
 void PhysicsWorld::GatherContacts() {
     current_.clear();
+    // Every body slept through the step: Bullet tested no pair, so every touching pair is a quiet
+    // one (made in a step that left both sides asleep) and stays as it is. A collider that left
+    // the world took its pairs with it.
+    if (!anyTested_ && stepTriggers_.empty()) return;
     auto add = [&](Collider* a, Collider* b, bool trigger) {
         PairState s;
         s.a = a;
