@@ -105,8 +105,6 @@ void PhysicsWorld::GatherContacts() {
         current_.push_back(std::move(s));
     };
 
-    for (auto& [a, b] : stepTriggers_) add(a, b, true);
-
     stepManifolds_.clear();
     btDispatcher& d = impl_->dispatcher;
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
@@ -125,16 +123,21 @@ void PhysicsWorld::GatherContacts() {
         bool flip = std::less<Collider*>()(cb, ca);
         if (flip) std::swap(ca, cb);
         stepManifolds_.push_back({ca, cb, m, flip});
-        add(ca, cb, false);
     }
+    // The manifolds sorted by pair (small records), then one state per pair in that order; the
+    // trigger pairs, few, merged in.
+    std::sort(stepManifolds_.begin(), stepManifolds_.end(),
+              [](const ManifoldRef& x, const ManifoldRef& y) { return PairLess(x.a, x.b, y.a, y.b); });
+    for (const ManifoldRef& r : stepManifolds_)
+        if (current_.empty() || current_.back().a != r.a || current_.back().b != r.b) add(r.a, r.b, false);
 
     auto less = [](const PairState& x, const PairState& y) { return PairLess(x.a, x.b, y.a, y.b); };
     auto same = [](const PairState& x, const PairState& y) { return x.a == y.a && x.b == y.b; };
-    std::sort(current_.begin(), current_.end(), less);
-    current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
-
-    std::sort(stepManifolds_.begin(), stepManifolds_.end(),
-              [](const ManifoldRef& x, const ManifoldRef& y) { return PairLess(x.a, x.b, y.a, y.b); });
+    if (!stepTriggers_.empty()) {
+        for (auto& [a, b] : stepTriggers_) add(a, b, true);
+        std::sort(current_.begin(), current_.end(), less);
+        current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
+    }
 
     for (PairState& p : current_) {
         p.refA = p.a;

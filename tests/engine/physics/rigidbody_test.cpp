@@ -365,13 +365,14 @@ TEST(Rigidbody, ResultsAgreeAt50And100Hz) {
 // A body asleep on the ground is checked as cheaply as possible each step; every kind of write
 // to it or its collider still reaches Bullet at the next step.
 TEST(Rigidbody, WritesToASleepingBodyTakeEffect) {
-    enum How { Mass, Kinematic, ColliderSize, ColliderLayer, ColliderTrigger };
+    enum How { Mass, Kinematic, Moved, ColliderSize, ColliderLayer, ColliderTrigger };
     struct Case {
         const char* name;
         How how;
     } cases[] = {
         {"mass", Mass},
         {"isKinematic", Kinematic},
+        {"the object's position", Moved},
         {"the collider's size", ColliderSize},
         {"the object's layer", ColliderLayer},
         {"the collider's trigger flag", ColliderTrigger},
@@ -400,6 +401,14 @@ TEST(Rigidbody, WritesToASleepingBodyTakeEffect) {
                 box.GetTransform().SetPosition({0, 3, 0});
                 p.RunSteps(10);
                 EXPECT_NEAR(box.GetTransform().Position().y, 3, 1e-4f) << "kinematic: stays where it was put";
+                break;
+            case Moved:
+                box.GetTransform().SetPosition({2, 3, 0});
+                p.RunSteps(10);
+                EXPECT_LT(box.GetTransform().Position().y, 2.9f) << "woken where it was put, it falls";
+                EXPECT_NEAR(box.GetTransform().Position().x, 2, 1e-3f);
+                p.RunSteps(90);
+                EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f) << "and lands";
                 break;
             case ColliderSize:
                 shape.size = {1, 3, 1};
