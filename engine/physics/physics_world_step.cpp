@@ -127,8 +127,13 @@ void PhysicsWorld::PostStep() {
         rb.writeBack_ = false;
         Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
-        rb.syncedPosition_ = t.Position();
-        rb.syncedRotation_ = t.Rotation();
+        if (t.Parent()) {
+            rb.syncedPosition_ = t.Position();
+            rb.syncedRotation_ = t.Rotation();
+        } else {   // a root's world pose is its local one: its world cache stays for whoever reads it
+            rb.syncedPosition_ = t.LocalPosition();
+            rb.syncedRotation_ = t.LocalRotation();
+        }
     }
 }
 
