@@ -101,16 +101,21 @@ void BM_AddedPlaneCost(benchmark::State& state) {
     }
     // About the same time per round for each field.
     constexpr int kSteps[] = {640, 320, 20, 10};
-    std::vector<std::vector<double>> times(fields.size());
-    for (auto _ : state)
+    // Each round times every field once; the added plane's costs are taken per round (the fields
+    // of one round saw the same machine) and their medians compared.
+    std::vector<double> at2Rounds, at64Rounds;
+    double t[4];
+    for (auto _ : state) {
         for (size_t i = 0; i < fields.size(); ++i)
-            times[i].push_back(rounds::SecondsEach(kSteps[i], [&] { fields[i]->Fly(); }));
-    const double t1 = rounds::Median(times[0]), t2 = rounds::Median(times[1]);
-    const double t32 = rounds::Median(times[2]), t64 = rounds::Median(times[3]);
-    const double at2 = t2 - t1, at64 = (t64 - t32) / 32;
+            t[i] = rounds::SecondsEach(kSteps[i], [&] { fields[i]->Fly(); });
+        at2Rounds.push_back(t[1] - t[0]);
+        at64Rounds.push_back((t[3] - t[2]) / 32);
+    }
+    const double at2 = rounds::Median(at2Rounds), at64 = rounds::Median(at64Rounds);
     state.counters["added_plane_at_2_us"] = at2 * 1e6;
     state.counters["added_plane_at_64_us"] = at64 * 1e6;
-    state.counters["added_plane_ratio"] = at2 > 0 ? at64 / at2 : 0.0;
+    // A plane that seems to cost nothing at 2 is a measure drowned by the machine: not a pass.
+    state.counters["added_plane_ratio"] = at2 > 0 ? at64 / at2 : 999.0;
     state.counters["added_plane_ratio_goal"] = kAddedPlaneRatioGoal;
 }
 BENCHMARK(BM_AddedPlaneCost)->Iterations(41)->Unit(benchmark::kMillisecond);
