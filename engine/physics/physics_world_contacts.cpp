@@ -300,15 +300,12 @@ void PhysicsWorld::DeliverEvents() {
             DescribeOther(col, *other);
             col.relativeVelocity = side == 0 ? rel : -rel;
             col.impulse = side == 0 ? impulse : -impulse;
-            col.contacts.clear();
-            for (uint32_t k = first; k < first + count; ++k) {
-                ContactPoint cp = eventContacts_[k];
-                if (side == 1) {
+            col.contacts.assign(eventContacts_.begin() + first, eventContacts_.begin() + first + count);
+            if (side == 1)
+                for (ContactPoint& cp : col.contacts) {
                     cp.normal = -cp.normal;
                     std::swap(cp.thisCollider, cp.otherCollider);
                 }
-                col.contacts.push_back(cp);
-            }
             Deliver(*self, *other, kind, &col);
         }
     }
