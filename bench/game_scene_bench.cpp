@@ -7,12 +7,11 @@
 // baseline measured in the same run, `<name>_goal` is the most that `<name>` may be.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "bench/airfield_flight.h"
 #include "bench/alloc_counter.h"
+#include "bench/rounds.h"
 #include "game/flight/plane_controller.h"
 
 #if PROPWASH_DESKTOP
@@ -25,16 +24,9 @@ namespace {
 constexpr double kFrameRatioGoal = 6.0;
 constexpr int kFramesPerRound = 50;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 // Seconds per frame over one round of frames.
 double TimeFrames(App& app, int frames) {
-    auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) app.Frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / frames;
+    return rounds::SecondsEach(frames, [&] { app.Frame(); });
 }
 
 void MakeApp(App& app) {
@@ -81,7 +73,7 @@ void BM_AirfieldFrameVsEmptyApp(benchmark::State& state) {
         emptyRounds.push_back(TimeFrames(empty, kFramesPerRound));
         flightRounds.push_back(TimeFrames(flight, kFramesPerRound));
     }
-    const double e = Median(emptyRounds), f = Median(flightRounds);
+    const double e = rounds::Median(emptyRounds), f = rounds::Median(flightRounds);
     state.counters["airfield_frame_us"] = f * 1e6;
     state.counters["empty_frame_us"] = e * 1e6;
     state.counters["airfield_vs_empty_app_ratio"] = e > 0 ? f / e : 0.0;

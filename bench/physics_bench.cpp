@@ -5,6 +5,7 @@
 // from Bullet's manifold callbacks, stays by a walk over the manifolds of the awake bodies).
 // Awake: sleeping is off in both, so every box stays in play. Asleep: the boxes have settled and
 // sleep in both; the step's cost is then mostly the layer's own bookkeeping.
+// OurLayerVsBareBullet steps both in one run, in alternating rounds, and reports the ratio.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/rounds.h"
 #include "engine/core/app.h"
 #include "engine/physics/physics.h"
 
@@ -25,6 +27,7 @@ constexpr float kContactOffset = 0.01f;
 constexpr float kFriction = 0.7745967f;   // each pair gets 0.6, as in our layer
 constexpr float kAngularDrag = 0.05f;     // the Rigidbody default
 constexpr float kSleepEnergy = 0.005f;    // the Rigidbody default (m^2/s^2)
+constexpr double kLayerRatioGoal = 1.15;  // the most our step may cost against bare Bullet's
 
 int Side(int count) {
     int side = 1;
@@ -34,39 +37,49 @@ int Side(int count) {
 
 btVector3 Spot(int i, int side) { return btVector3((i % side) * kSpacing, 0.5f, (i / side) * kSpacing); }
 
-void OurLayer(benchmark::State& state) {
-    const int count = int(state.range(0));
-    const bool asleep = state.range(1) != 0;
-    pw::AppOptions options;
-    options.logToStderr = false;
-    pw::App app(options);
-    pw::RegisterPhysics(app);
-    pw::PhysicsWorld& world = *app.GetSystem<pw::PhysicsWorld>();
-    pw::App::Scope scope(app);
-    pw::GameObject& ground = app.CreateObject("Ground");
-    ground.GetTransform().SetPosition({0, -0.5f, 0});
-    ground.AddComponent<pw::BoxCollider>().size = {500, 1, 500};
-    int side = Side(count);
+// A field of boxes through our layer.
+struct OurField {
+    pw::App app;
+    pw::PhysicsWorld* world = nullptr;
     std::vector<pw::Rigidbody*> bodies;
-    for (int i = 0; i < count; ++i) {
-        pw::GameObject& g = app.CreateObject("Box");
-        btVector3 at = Spot(i, side);
-        g.GetTransform().SetPosition({at.x(), at.y(), at.z()});
-        g.AddComponent<pw::BoxCollider>();
-        auto& rb = g.AddComponent<pw::Rigidbody>();
-        rb.sleepThreshold = asleep ? kSleepEnergy : 0;
-        bodies.push_back(&rb);
-    }
-    for (int i = 0; i < (asleep ? kSettleSteps : kWarmUpSteps); ++i) world.OnFixedStep(kStep);
-    int sleeping = 0;
-    for (auto* rb : bodies) sleeping += rb->IsSleeping();
-    if (asleep && sleeping != count) state.SkipWithError("not every box fell asleep");
-    for (auto _ : state) world.OnFixedStep(kStep);
-    state.counters["bodies"] = count;
-    state.SetItemsProcessed(state.iterations() * count);
-}
 
-// Contact begin and end as Bullet reports them (its callbacks are process-wide function pointers).
+    static pw::AppOptions Options() {
+        pw::AppOptions options;
+        options.logToStderr = false;
+        return options;
+    }
+    OurField(int count, bool asleep) : app(Options()) {
+        pw::RegisterPhysics(app);
+        world = app.GetSystem<pw::PhysicsWorld>();
+        pw::App::Scope scope(app);
+        pw::GameObject& ground = app.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<pw::BoxCollider>().size = {500, 1, 500};
+        int side = Side(count);
+        for (int i = 0; i < count; ++i) {
+            pw::GameObject& g = app.CreateObject("Box");
+            btVector3 at = Spot(i, side);
+            g.GetTransform().SetPosition({at.x(), at.y(), at.z()});
+            g.AddComponent<pw::BoxCollider>();
+            auto& rb = g.AddComponent<pw::Rigidbody>();
+            rb.sleepThreshold = asleep ? kSleepEnergy : 0;
+            bodies.push_back(&rb);
+        }
+        for (int i = 0; i < (asleep ? kSettleSteps : kWarmUpSteps); ++i) Step();
+    }
+    void Step() {
+        pw::App::Scope scope(app);
+        world->OnFixedStep(kStep);
+    }
+    int Sleeping() const {
+        int sleeping = 0;
+        for (auto* rb : bodies) sleeping += rb->IsSleeping();
+        return sleeping;
+    }
+};
+
+// Contact begin and end as Bullet reports them (its callbacks are process-wide function pointers,
+// set only around the bare field's steps).
 int gBegun = 0, gEnded = 0;
 void Begun(btPersistentManifold* const&) { ++gBegun; }
 void Ended(btPersistentManifold* const&) { ++gEnded; }
@@ -76,47 +89,55 @@ struct Pose {
     btQuaternion rotation;
 };
 
-void BareBullet(benchmark::State& state) {
-    const int count = int(state.range(0));
-    const bool asleep = state.range(1) != 0;
+// The same field in bare Bullet, with the same copy-out and contact reports.
+struct BareField {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
+    btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
-    btBoxShape groundShape(btVector3(250, 0.5f, 250));
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape groundShape{btVector3(250, 0.5f, 250)};
     btCollisionObject ground;
-    ground.setCollisionShape(&groundShape);
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    ground.setCollisionFlags(ground.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-    ground.setActivationState(ISLAND_SLEEPING);   // as our layer does: no narrow phase for sleeping pairs
-    ground.setFriction(kFriction);
-    ground.setRestitution(0);
-    world.addCollisionObject(&ground);
-    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-    btVector3 inertia;
-    boxShape.calculateLocalInertia(1, inertia);
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    int side = Side(count);
-    float threshold = std::sqrt(2.0f * kSleepEnergy);
-    for (int i = 0; i < count; ++i) {
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
-        info.m_startWorldTransform.setOrigin(Spot(i, side));
-        info.m_friction = kFriction;
-        info.m_restitution = 0;
-        info.m_angularDamping = kAngularDrag;
-        info.m_linearSleepingThreshold = info.m_angularSleepingThreshold = threshold;
-        bodies.emplace_back(new btRigidBody(info));
-        if (!asleep) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(bodies.back().get());
-    }
-    gContactStartedCallback = &Begun;
-    gContactEndedCallback = &Ended;
-    std::vector<Pose> poses(bodies.size());
+    std::vector<Pose> poses;
     int stays = 0;
-    auto step = [&] {
+
+    BareField(int count, bool asleep) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        ground.setCollisionShape(&groundShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        ground.setCollisionFlags(ground.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        ground.setActivationState(ISLAND_SLEEPING);   // as our layer does: no narrow phase for sleeping pairs
+        ground.setFriction(kFriction);
+        ground.setRestitution(0);
+        world.addCollisionObject(&ground);
+        btVector3 inertia;
+        boxShape.calculateLocalInertia(1, inertia);
+        int side = Side(count);
+        float threshold = std::sqrt(2.0f * kSleepEnergy);
+        for (int i = 0; i < count; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &boxShape, inertia);
+            info.m_startWorldTransform.setOrigin(Spot(i, side));
+            info.m_friction = kFriction;
+            info.m_restitution = 0;
+            info.m_angularDamping = kAngularDrag;
+            info.m_linearSleepingThreshold = info.m_angularSleepingThreshold = threshold;
+            bodies.emplace_back(new btRigidBody(info));
+            if (!asleep) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(bodies.back().get());
+        }
+        poses.resize(bodies.size());
+        for (int i = 0; i < (asleep ? kSettleSteps : kWarmUpSteps); ++i) Step();
+    }
+    ~BareField() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeCollisionObject(&ground);
+    }
+    void Step() {
+        gContactStartedCallback = &Begun;
+        gContactEndedCallback = &Ended;
         world.stepSimulation(kStep, 0, kStep);
         for (size_t i = 0; i < bodies.size(); ++i) {
             const btRigidBody& b = *bodies[i];
@@ -133,20 +154,55 @@ void BareBullet(benchmark::State& state) {
                     break;
                 }
         }
-    };
-    for (int i = 0; i < (asleep ? kSettleSteps : kWarmUpSteps); ++i) step();
-    int sleeping = 0;
-    for (auto& b : bodies) sleeping += b->getActivationState() == ISLAND_SLEEPING;
-    if (asleep && sleeping != count) state.SkipWithError("not every box fell asleep");
-    for (auto _ : state) step();
-    benchmark::DoNotOptimize(stays);
-    benchmark::DoNotOptimize(poses.data());
+        benchmark::DoNotOptimize(stays);
+        benchmark::DoNotOptimize(poses.data());
+        gContactStartedCallback = nullptr;
+        gContactEndedCallback = nullptr;
+    }
+    int Sleeping() const {
+        int sleeping = 0;
+        for (auto& b : bodies) sleeping += b->getActivationState() == ISLAND_SLEEPING;
+        return sleeping;
+    }
+};
+
+template <class Field>
+void Steps(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool asleep = state.range(1) != 0;
+    Field field(count, asleep);
+    if (asleep && field.Sleeping() != count) state.SkipWithError("not every box fell asleep");
+    for (auto _ : state) field.Step();
     state.counters["bodies"] = count;
     state.SetItemsProcessed(state.iterations() * count);
-    gContactStartedCallback = nullptr;
-    gContactEndedCallback = nullptr;
-    for (auto& b : bodies) world.removeRigidBody(b.get());
-    world.removeCollisionObject(&ground);
+}
+
+void OurLayer(benchmark::State& state) { Steps<OurField>(state); }
+void BareBullet(benchmark::State& state) { Steps<BareField>(state); }
+
+// Both fields in one process, stepped in alternating rounds (each iteration is one round of each);
+// the ratio is of the medians of the rounds (bench/rounds.h).
+void OurLayerVsBareBullet(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const bool asleep = state.range(1) != 0;
+    OurField ours(count, asleep);
+    BareField bare(count, asleep);
+    if (asleep && (ours.Sleeping() != count || bare.Sleeping() != count)) {
+        state.SkipWithError("not every box fell asleep");
+        return;
+    }
+    const int steps = asleep ? 200 : 20;
+    std::vector<double> ourRounds, bareRounds;
+    for (auto _ : state) {
+        ourRounds.push_back(pw::rounds::SecondsEach(steps, [&] { ours.Step(); }));
+        bareRounds.push_back(pw::rounds::SecondsEach(steps, [&] { bare.Step(); }));
+    }
+    const double o = pw::rounds::Median(ourRounds), b = pw::rounds::Median(bareRounds);
+    state.counters["bodies"] = count;
+    state.counters["our_step_us"] = o * 1e6;
+    state.counters["bare_step_us"] = b * 1e6;
+    state.counters["layer_vs_bullet_ratio"] = b > 0 ? o / b : 0.0;
+    state.counters["layer_vs_bullet_ratio_goal"] = kLayerRatioGoal;
 }
 
 }  // namespace
@@ -154,3 +210,8 @@ void BareBullet(benchmark::State& state) {
 // Arguments: boxes, asleep (0 awake, 1 asleep).
 BENCHMARK(OurLayer)->ArgsProduct({{100, 400}, {0, 1}})->ArgNames({"bodies", "asleep"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBullet)->ArgsProduct({{100, 400}, {0, 1}})->ArgNames({"bodies", "asleep"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(OurLayerVsBareBullet)
+    ->ArgsProduct({{100, 400}, {0, 1}})
+    ->ArgNames({"bodies", "asleep"})
+    ->Iterations(41)
+    ->Unit(benchmark::kMillisecond);

@@ -48,14 +48,4 @@ Bounds Collider::GetBounds() const {
     return Bounds::FromMinMax(FromBt(mn), FromBt(mx));
 }
 
-uint64_t Collider::HashFloats(const float* values, int count, uint64_t seed) {
-    uint64_t h = seed;
-    for (int i = 0; i < count; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &values[i], sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    }
-    return h;
-}
-
 }  // namespace pw

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -58,7 +59,15 @@ protected:
     // Changes whenever a field that shapes the collider changes.
     virtual uint64_t ShapeKey() const = 0;
 
-    static uint64_t HashFloats(const float* values, int count, uint64_t seed = 1469598103934665603ull);
+    static uint64_t HashFloats(const float* values, int count, uint64_t seed = 1469598103934665603ull) {
+        uint64_t h = seed;
+        for (int i = 0; i < count; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &values[i], sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return h;
+    }
     // Drops the shape (a subclass whose shape borrows its storage calls this in its destructor).
     void ReleaseShape();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -325,7 +326,7 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
-    if (!c.resolved_ || !c.HasShape()) return;
+    if (!c.resolved_) return;
     Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
@@ -333,6 +334,13 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     // by its world version (no walk up the chain); one on a body hashes the chain's versions, which
     // spares the world matrices of moving bodies' children that nothing else reads.
     uint64_t whole = c.attached_ ? PoseSignature(&t, nullptr) : t.WorldVersion();
+    // Most colliders, most steps: built, and nothing that shapes or places it changed.
+    if (c.built_ && whole == c.scaleSignature_ && layer == c.layer_ && trigger == c.trigger_ &&
+        c.scaleSeen_ == c.builtScale_ && c.ShapeKey() == c.builtKey_) {
+        uint64_t sig = c.attached_ ? PoseSignature(&t, c.attached_->transform_) : whole;
+        if (sig == c.signature_) return;
+    }
+    if (!c.HasShape()) return;
     if (whole != c.scaleSignature_ || !c.built_) {
         c.scaleSeen_ = AbsVector(t.LossyScale());
         c.scaleSignature_ = whole;
@@ -544,6 +552,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     ApplyBodyConfig(rb);
     UpdateBodyProxy(rb);
     AddBodyToBullet(rb);
+    if (!rb.appliedKinematic_) body.activate(true);   // a new shape may overlap what it rested on
     rb.signature_ = PoseSignature(&bt, nullptr);
     rb.syncedPosition_ = bodyPos;
     rb.syncedRotation_ = bodyRot;
@@ -551,19 +560,16 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     rb.readd_ = false;
 }
 
-Rigidbody::Config Rigidbody::Configuration() const {
-    return {mass, sleepThreshold, isKinematic, inertiaUser_,
-            {freezePositionX, freezePositionY, freezePositionZ, freezeRotationX, freezeRotationY, freezeRotationZ,
-             freezeRotation},
-            inertiaUserValue_};
+void Rigidbody::NoteFieldsApplied() {
+    size_t n = FieldBytes();
+    configValid_ = n <= kFieldBytes;
+    if (configValid_) std::memcpy(appliedFields_, &mass, n);
 }
 
 void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
     // The fields are read every step; Bullet hears only of changes.
-    Rigidbody::Config now = rb.Configuration();
-    if (rb.configValid_ && rb.body_ && now == rb.applied_) return;
-    rb.applied_ = now;
-    rb.configValid_ = true;
+    if (rb.body_ && !rb.FieldsChanged()) return;
+    rb.NoteFieldsApplied();
     btRigidBody& b = rb.EnsureBody();
     float mass = rb.mass;
     if (!(mass > 0) || !std::isfinite(mass)) {
@@ -638,7 +644,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb, const Vector3& position, const Qu
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
-    ApplyBodyConfig(rb);
+    if (rb.FieldsChanged()) ApplyBodyConfig(rb);
     if (rb.shapeDirty_) {
         BuildBody(rb);
     } else if (!rb.inBullet_ || rb.readd_) {

@@ -3,6 +3,8 @@
 //     scale, objects moved by their transforms (a kinematic body is put where its transform says,
 //     with no velocity; a dynamic body whose transform was written is put there keeping its
 //     velocities; a static collider follows its object); settings reach Bullet only when changed;
+//     a body whose compound is rebuilt (a collider reshaped, added or removed) is woken; a
+//     sleeping body nobody touched costs a comparison of its fields and versions, no more;
 //  2. applies, per dynamic body, drag, the forces gathered since the last step, gravity, the wheels
 //     and the angular speed cap, straight to the velocities;
 //  3. steps Bullet once by exactly the fixed time (stepSimulation(dt, 0));
@@ -11,7 +13,8 @@
 //  5. sends trigger and collision enter / stay / exit callbacks (to the collider's object and to its
 //     body's object, once per object), each for the pairs that began, went on or ended this step.
 //     Like messages, they reach every component of an active object, enabled or not. Pairs whose two
-//     sides sleep (or are static) stay touching without stay callbacks, left as they are.
+//     sides sleep (or are static) stay touching without stay callbacks, left as they are (a step in
+//     which every body slept does not look at the pairs at all).
 //
 // Contacts count while the two shapes are closer than contactOffset. Collisions are reported
 // between two solid colliders when at least one belongs to a dynamic body; triggers when at least
@@ -194,6 +197,7 @@ private:
     bool aabbsStale_ = false;
     bool stepping_ = false;
     bool syncing_ = false;
+    bool anyTested_ = true;         // a body was awake before or after the last step
 
     std::vector<PairState> pairs_;          // touching after the last step, sorted
     std::vector<PairState> current_;       // touching in the step just run (tested pairs)

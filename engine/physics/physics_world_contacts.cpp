@@ -93,6 +93,10 @@ bool PhysicsWorld::TestedThisStep(const btCollisionObject* o) const {
 
 void PhysicsWorld::GatherContacts() {
     current_.clear();
+    // Every body slept through the step: Bullet tested no pair, so every touching pair is a quiet
+    // one (made in a step that left both sides asleep) and stays as it is. A collider that left
+    // the world took its pairs with it.
+    if (!anyTested_ && stepTriggers_.empty()) return;
     auto add = [&](Collider* a, Collider* b, bool trigger) {
         PairState s;
         s.a = a;
@@ -100,8 +104,6 @@ void PhysicsWorld::GatherContacts() {
         s.trigger = trigger;
         current_.push_back(std::move(s));
     };
-
-    for (auto& [a, b] : stepTriggers_) add(a, b, true);
 
     stepManifolds_.clear();
     btDispatcher& d = impl_->dispatcher;
@@ -121,16 +123,21 @@ void PhysicsWorld::GatherContacts() {
         bool flip = std::less<Collider*>()(cb, ca);
         if (flip) std::swap(ca, cb);
         stepManifolds_.push_back({ca, cb, m, flip});
-        add(ca, cb, false);
     }
+    // The manifolds sorted by pair (small records), then one state per pair in that order; the
+    // trigger pairs, few, merged in.
+    std::sort(stepManifolds_.begin(), stepManifolds_.end(),
+              [](const ManifoldRef& x, const ManifoldRef& y) { return PairLess(x.a, x.b, y.a, y.b); });
+    for (const ManifoldRef& r : stepManifolds_)
+        if (current_.empty() || current_.back().a != r.a || current_.back().b != r.b) add(r.a, r.b, false);
 
     auto less = [](const PairState& x, const PairState& y) { return PairLess(x.a, x.b, y.a, y.b); };
     auto same = [](const PairState& x, const PairState& y) { return x.a == y.a && x.b == y.b; };
-    std::sort(current_.begin(), current_.end(), less);
-    current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
-
-    std::sort(stepManifolds_.begin(), stepManifolds_.end(),
-              [](const ManifoldRef& x, const ManifoldRef& y) { return PairLess(x.a, x.b, y.a, y.b); });
+    if (!stepTriggers_.empty()) {
+        for (auto& [a, b] : stepTriggers_) add(a, b, true);
+        std::sort(current_.begin(), current_.end(), less);
+        current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
+    }
 
     for (PairState& p : current_) {
         p.refA = p.a;
@@ -293,15 +300,12 @@ void PhysicsWorld::DeliverEvents() {
             DescribeOther(col, *other);
             col.relativeVelocity = side == 0 ? rel : -rel;
             col.impulse = side == 0 ? impulse : -impulse;
-            col.contacts.clear();
-            for (uint32_t k = first; k < first + count; ++k) {
-                ContactPoint cp = eventContacts_[k];
-                if (side == 1) {
+            col.contacts.assign(eventContacts_.begin() + first, eventContacts_.begin() + first + count);
+            if (side == 1)
+                for (ContactPoint& cp : col.contacts) {
                     cp.normal = -cp.normal;
                     std::swap(cp.thisCollider, cp.otherCollider);
                 }
-                col.contacts.push_back(cp);
-            }
             Deliver(*self, *other, kind, &col);
         }
     }

@@ -27,6 +27,22 @@ struct PhysicsWorld::Impl {
         PhysicsWorld* owner;
     };
 
+    // Bullet's world, less its integration of sleeping bodies: they have no velocity (Bullet zeroes
+    // it when they fall asleep), so their predicted pose is the one they have; nothing reads it
+    // while they sleep (no swept boxes, no continuous collision here), and a woken body's next
+    // integration predicts afresh.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar dt) override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+                body->applyDamping(dt);
+                body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            }
+        }
+    };
+
     explicit Impl(PhysicsWorld* owner);
     ~Impl();
 
@@ -36,7 +52,7 @@ struct PhysicsWorld::Impl {
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    World world;
     Filter filter;
     btRigidBody anchor;   // the fixed end of joints connected to the world (never in the world)
     btCompoundShape placeholder{false, 0};   // a body's shape while its own is being rebuilt

@@ -58,6 +58,7 @@ void PhysicsWorld::PreStep(float dt) {
         btRigidBody& b = *rb.body_;
         rb.preStepVelocity_ = FromBt(b.getLinearVelocity());
         rb.activeBeforeStep_ = b.isActive();
+        if (!rb.activeBeforeStep_ && !rb.pendingInput_ && rb.wheels_.empty()) continue;   // asleep, left alone
         if (rb.appliedKinematic_) {
             rb.ClearPending();
             continue;
@@ -95,13 +96,16 @@ void PhysicsWorld::PreStep(float dt) {
 }
 
 void PhysicsWorld::PostStep() {
+    anyTested_ = false;
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.inBullet_) continue;
         btRigidBody& b = *rb.body_;
         bool write = rb.writeBack_;
+        bool tested = b.isActive() || rb.activeBeforeStep_;
+        anyTested_ = anyTested_ || tested;
         if (!rb.appliedKinematic_) {
-            if (b.isActive() || rb.activeBeforeStep_) {
+            if (tested) {
                 btVector3 w = b.getAngularVelocity();
                 float cap = std::max(0.0f, rb.maxAngularVelocity);
                 float speed = w.length();
@@ -123,8 +127,13 @@ void PhysicsWorld::PostStep() {
         rb.writeBack_ = false;
         Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
-        rb.syncedPosition_ = t.Position();
-        rb.syncedRotation_ = t.Rotation();
+        if (t.Parent()) {
+            rb.syncedPosition_ = t.Position();
+            rb.syncedRotation_ = t.Rotation();
+        } else {   // a root's world pose is its local one: its world cache stays for whoever reads it
+            rb.syncedPosition_ = t.LocalPosition();
+            rb.syncedRotation_ = t.LocalRotation();
+        }
     }
 }
 

@@ -181,12 +181,14 @@ void Rigidbody::SetInertiaTensor(const Vector3& diagonal) {
     }
     inertiaUser_ = true;
     inertiaUserValue_ = diagonal;
+    configValid_ = false;
     if (world_) world_->ApplyBodyConfig(*this);
     else inertia_ = diagonal;
 }
 
 void Rigidbody::ResetInertiaTensor() {
     inertiaUser_ = false;
+    configValid_ = false;
     ApplyNow();
 }
 

@@ -13,6 +13,7 @@
 // with no collider has the inertia of a 1 m cube of its mass; the interpolation flag is stored only.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -123,17 +124,20 @@ private:
     bool shapeDirty_ = true;
     bool readd_ = false;
 
-    // What the Bullet body was last given.
-    struct Config {
-        float mass = 0, sleepThreshold = 0;
-        bool kinematic = false, inertiaUser = false;
-        bool lock[7] = {};
-        Vector3 inertiaUserValue;
-        bool operator==(const Config&) const = default;
-    };
-    Config Configuration() const;
-    Config applied_;
-    bool configValid_ = false;               // applied_ is what the Bullet body has
+    // The public fields as Bullet was last given them, byte for byte (mass through sleepThreshold):
+    // a sleeping body that nobody touched costs the step one comparison.
+    static constexpr size_t kFieldBytes = 64;
+    size_t FieldBytes() const {
+        return size_t(reinterpret_cast<const unsigned char*>(&sleepThreshold + 1) -
+                      reinterpret_cast<const unsigned char*>(&mass));
+    }
+    bool FieldsChanged() const {
+        size_t n = FieldBytes();
+        return !configValid_ || n > kFieldBytes || std::memcmp(appliedFields_, &mass, n) != 0;
+    }
+    void NoteFieldsApplied();
+    unsigned char appliedFields_[kFieldBytes] = {};
+    bool configValid_ = false;               // appliedFields_ is what the Bullet body has
     bool appliedKinematic_ = false;
     float appliedMass_ = -1;
     bool massErrorShown_ = false;

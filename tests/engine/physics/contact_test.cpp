@@ -329,5 +329,30 @@ TEST(Contacts, KinematicAgainstStaticMakesNoCollision) {
     EXPECT_NEAR(rb.GetTransform().Position().y, 0.4f, 1e-6f);
 }
 
+// Steps in which every body sleeps leave the touching pairs as they are; one that leaves the
+// world in such a step still ends its pairs, once, and a body that wakes and leaves the ground
+// ends its pair.
+TEST(Contacts, PairsOfAnAllAsleepWorldEndWhenASideGoes) {
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "the box destroyed" : "the box lifted off");
+        PhysicsApp p;
+        GameObject& ground = p.Ground(0);
+        auto& probe = ground.AddComponent<ContactProbe>();
+        Rigidbody& box = p.Box("box", {0, 0.5f, 0});
+        ASSERT_TRUE(p.app.RunUntilOrFail([&] { return box.IsSleeping(); }, 600, "the box asleep"));
+        p.RunSteps(10);
+        ASSERT_EQ(probe.collisionEnter, 1);
+        ASSERT_EQ(probe.collisionExit, 0);
+        if (destroy) {
+            p.app.DestroyImmediate(&box.GetGameObject());
+        } else {
+            box.AddForce({0, 20, 0}, ForceMode::VelocityChange);
+        }
+        p.RunSteps(10);
+        EXPECT_EQ(probe.collisionExit, 1);
+        EXPECT_EQ(probe.collisionEnter, 1);
+    }
+}
+
 }  // namespace
 }  // namespace pw

@@ -362,5 +362,74 @@ TEST(Rigidbody, ResultsAgreeAt50And100Hz) {
     EXPECT_NEAR(a.slideDistance, b.slideDistance, expectedSlide * 0.1f);
 }
 
+// A body asleep on the ground is checked as cheaply as possible each step; every kind of write
+// to it or its collider still reaches Bullet at the next step.
+TEST(Rigidbody, WritesToASleepingBodyTakeEffect) {
+    enum How { Mass, Kinematic, Moved, ColliderSize, ColliderLayer, ColliderTrigger };
+    struct Case {
+        const char* name;
+        How how;
+    } cases[] = {
+        {"mass", Mass},
+        {"isKinematic", Kinematic},
+        {"the object's position", Moved},
+        {"the collider's size", ColliderSize},
+        {"the object's layer", ColliderLayer},
+        {"the collider's trigger flag", ColliderTrigger},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsApp p;
+        p.Ground(0);
+        p.world->IgnoreLayerCollision(0, 9);
+        Rigidbody& box = p.Box("box", {0, 0.5f, 0});
+        BoxCollider& shape = *box.GetComponent<BoxCollider>();
+        ASSERT_TRUE(p.app.RunUntilOrFail([&] { return box.IsSleeping(); }, 600, "the box falling asleep"));
+        p.RunSteps(5);
+        ASSERT_TRUE(box.IsSleeping());
+        switch (c.how) {
+            case Mass:
+                box.mass = 4;
+                p.RunSteps(1);
+                box.AddForce({0, 40, 0}, ForceMode::Impulse);
+                p.RunSteps(1);
+                EXPECT_NEAR(box.Velocity().y, 10 - 9.81f * 0.02f, 0.05f) << "the push moves 4 kg";
+                break;
+            case Kinematic:
+                box.isKinematic = true;
+                p.RunSteps(1);
+                box.GetTransform().SetPosition({0, 3, 0});
+                p.RunSteps(10);
+                EXPECT_NEAR(box.GetTransform().Position().y, 3, 1e-4f) << "kinematic: stays where it was put";
+                break;
+            case Moved:
+                box.GetTransform().SetPosition({2, 3, 0});
+                p.RunSteps(10);
+                EXPECT_LT(box.GetTransform().Position().y, 2.9f) << "woken where it was put, it falls";
+                EXPECT_NEAR(box.GetTransform().Position().x, 2, 1e-3f);
+                p.RunSteps(90);
+                EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f) << "and lands";
+                break;
+            case ColliderSize:
+                shape.size = {1, 3, 1};
+                p.RunSteps(60);
+                EXPECT_NEAR(box.GetTransform().Position().y, 1.5f, 0.05f) << "rests on its new height";
+                break;
+            case ColliderLayer:
+                box.GetGameObject().SetLayer(9);
+                box.WakeUp();
+                p.RunSteps(30);
+                EXPECT_LT(box.GetTransform().Position().y, -0.5f) << "falls through the ground it ignores";
+                break;
+            case ColliderTrigger:
+                shape.isTrigger = true;
+                box.WakeUp();
+                p.RunSteps(30);
+                EXPECT_LT(box.GetTransform().Position().y, -0.5f) << "a trigger falls through";
+                break;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pw
