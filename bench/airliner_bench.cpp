@@ -8,7 +8,7 @@
 
 #include "bench/airfield_flight.h"
 #include "bench/airliner_flight.h"
-#include "bench/frame_rounds.h"
+#include "bench/rounds.h"
 
 namespace pw {
 namespace {
@@ -30,10 +30,10 @@ void BM_AirlinerFrameVsEmptyApp(benchmark::State& state) {
     }
     std::vector<double> emptyRounds, runRounds;
     for (auto _ : state) {
-        emptyRounds.push_back(SecondsPerFrame(empty, kRoundFrames));
-        runRounds.push_back(SecondsPerFrame(run, kRoundFrames));
+        emptyRounds.push_back(rounds::SecondsPerFrame(empty, kRoundFrames));
+        runRounds.push_back(rounds::SecondsPerFrame(run, kRoundFrames));
     }
-    const double e = MedianOfRounds(emptyRounds), r = MedianOfRounds(runRounds);
+    const double e = rounds::Median(emptyRounds), r = rounds::Median(runRounds);
     state.counters["airliner_frame_us"] = r * 1e6;
     state.counters["empty_frame_us"] = e * 1e6;
     state.counters["airliner_vs_empty_app_ratio"] = e > 0 ? r / e : 0.0;

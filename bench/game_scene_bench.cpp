@@ -24,11 +24,6 @@ namespace {
 constexpr double kFrameRatioGoal = 6.0;
 constexpr int kFramesPerRound = 50;
 
-// Seconds per frame over one round of frames.
-double TimeFrames(App& app, int frames) {
-    return rounds::SecondsEach(frames, [&] { app.Frame(); });
-}
-
 void MakeApp(App& app) {
     RegisterEngineModules(app);
     RegisterGame(app);
@@ -70,8 +65,8 @@ void BM_AirfieldFrameVsEmptyApp(benchmark::State& state) {
     if (!Fly(flight, state)) return;
     std::vector<double> emptyRounds, flightRounds;
     for (auto _ : state) {
-        emptyRounds.push_back(TimeFrames(empty, kFramesPerRound));
-        flightRounds.push_back(TimeFrames(flight, kFramesPerRound));
+        emptyRounds.push_back(rounds::SecondsPerFrame(empty, kFramesPerRound));
+        flightRounds.push_back(rounds::SecondsPerFrame(flight, kFramesPerRound));
     }
     const double e = rounds::Median(emptyRounds), f = rounds::Median(flightRounds);
     state.counters["airfield_frame_us"] = f * 1e6;

@@ -21,4 +21,10 @@ double SecondsEach(int times, F&& once) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / times;
 }
 
+// Seconds per frame of `app` over one round of `frames` frames.
+template <class AppT>
+double SecondsPerFrame(AppT& app, int frames) {
+    return SecondsEach(frames, [&] { app.Frame(); });
+}
+
 }  // namespace pw::rounds
