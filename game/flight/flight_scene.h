@@ -12,6 +12,7 @@
 namespace pw {
 
 class App;
+class AudioClip;
 class Collider;
 class InputController;
 class PlaneController;
@@ -38,6 +39,10 @@ public:
     virtual void ShowRedMessage(const std::string& text, float seconds) = 0;
     // SetTarget: the camera follows `target` (the visual body) and sits at `insideTarget` inside.
     virtual void SetCameraTarget(Transform* target, Transform* insideTarget) {}
+    // smoothedTarget: the plane's visual body, which the compass, the map and the modes read.
+    virtual void SetSmoothedTarget(Transform* visualBody) {}
+    virtual bool CombatMode() const { return false; }             // combat_mode: weapons are set up
+    virtual AudioClip* ExplosionClip() const { return nullptr; }  // Stuff_holder.explosion
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

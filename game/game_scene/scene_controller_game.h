@@ -208,6 +208,9 @@ public:
     void SetVehicleReady() override { vehicle_ready = true; }
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
+    void SetSmoothedTarget(Transform* visualBody) override { smoothedTarget = visualBody; }
+    bool CombatMode() const override { return combat_mode; }
+    AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);

@@ -1,0 +1,61 @@
+// The shipped Airfield with a plane on its runway, reached through the menu and the loader as a
+// player does, for the tests of the plane and its visual body.
+#pragma once
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/transform.h"
+#include "game/controls/input_controller.h"
+#include "game/flight/plane_controller.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/game_test_app.h"
+#include "game/menu/scene_controller_menu.h"
+
+namespace pw {
+
+// The Cub on the shipped Airfield, started through the menu and the loader as a player does,
+// (vehicle 3, the Cub, unless told), released from the start hold and past the countdown, with the test writing the control values.
+struct AirfieldRun {
+    std::unique_ptr<TestApp> app = MakeGameApp();
+    SceneController_game* sc = nullptr;
+    PlaneController* plane = nullptr;
+    InputController* input = nullptr;
+    Vector3 start;
+
+    void Start(int vehicle = 3) {
+        ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
+        app->RunFrames(2);
+        auto* menu = app->FindObjectOfType<SceneController_menu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->StartGame(GameChoice{0, 0, 0, vehicle, false}));  // Airfield, free flight, first track
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 600, "the game scene"));
+        app->RunFrames(1);
+        sc = app->FindObjectOfType<SceneController_game>();
+        ASSERT_NE(sc, nullptr);
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));
+        plane = app->FindObjectOfType<PlaneController>();
+        ASSERT_NE(plane, nullptr);
+        EXPECT_EQ(sc->GetInputController(), app->FindObjectOfType<InputController>());
+        sc->ReleaseStartHold();
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "the countdown"));
+        input = sc->GetInputController();
+        ASSERT_NE(input, nullptr);
+        input->control_mode = 5;  // the test writes the control values itself
+        start = plane->GetTransform().Position();
+    }
+};
+
+// Full throttle with the stick pulled: it climbs 5 m within the runway.
+inline void TakesOff(AirfieldRun& run) {
+    Transform& body = run.plane->GetTransform();
+    Vector3 start = body.Position();
+    run.input->thrust_input = 1;
+    run.input->elevator_input = -0.5f;  // the player pulls to rotate
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > start.y + 5; }, 60 * 60, "climbing 5 m"));
+    EXPECT_LT((body.Position() - start).Magnitude(), 300.0f) << "it left the ground within the runway";
+    EXPECT_FALSE(run.plane->grounded);
+}
+
+}  // namespace pw
