@@ -160,9 +160,30 @@ void App::DisableComponent(Component& c) {
     c.OnDisable();
 }
 
+namespace {
+
+// The stack of a tree walk: the App's kept one, or (inside another walk) one of its own.
+struct TreeWalk {
+    std::vector<Ref<GameObject>> own;
+    std::vector<Ref<GameObject>>& stack;
+    int& depth;
+    TreeWalk(std::vector<Ref<GameObject>>& kept, int& d, GameObject& root) : stack(d == 0 ? kept : own), depth(d) {
+        ++depth;
+        stack.clear();
+        stack.emplace_back(&root);
+    }
+    ~TreeWalk() {
+        stack.clear();
+        --depth;
+    }
+};
+
+}  // namespace
+
 void App::ActivateTree(GameObject& root) {
     Scope scope(*this);
-    std::vector<Ref<GameObject>> stack{Ref<GameObject>(&root)};
+    TreeWalk walk(treeWalk_, treeWalkDepth_, root);
+    auto& stack = walk.stack;
     while (!stack.empty()) {
         GameObject* g = stack.back().Get();
         stack.pop_back();
@@ -185,7 +206,8 @@ void App::ActivateTree(GameObject& root) {
 
 void App::DeactivateTree(GameObject& root, bool stopRoutines) {
     Scope scope(*this);
-    std::vector<Ref<GameObject>> stack{Ref<GameObject>(&root)};
+    TreeWalk walk(treeWalk_, treeWalkDepth_, root);
+    auto& stack = walk.stack;
     bool first = true;
     while (!stack.empty()) {
         GameObject* g = stack.back().Get();

@@ -226,6 +226,10 @@ private:
     PreferenceStore prefs_;
     Resources resources_;
     RoutineScheduler routines_;
+    // The walk of Activate/DeactivateTree: kept between calls so that showing and hiding an
+    // object allocates nothing once it has grown; a walk started inside another takes its own.
+    std::vector<Ref<GameObject>> treeWalk_;
+    int treeWalkDepth_ = 0;
     InstanceTable instances_;
     uint64_t nextInstanceId_ = 1;
 

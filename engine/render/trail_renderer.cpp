@@ -16,20 +16,25 @@ void TrailRenderer::Reflect(TypeBuilder<TrailRenderer>& t) {
 
 void TrailRenderer::LateUpdate() {
     const double now = GetApp().GetTime().time;
-    while (!points_.empty() && now - points_.front().time >= double(time)) points_.pop_front();
+    while (first_ < points_.size() && now - points_[first_].time >= double(time)) ++first_;
+    if (first_ == points_.size()) Clear();
+    else if (first_ > 0 && points_.size() == points_.capacity()) {
+        points_.erase(points_.begin(), points_.begin() + std::ptrdiff_t(first_));  // in place, before it would grow
+        first_ = 0;
+    }
     if (emitting) {
         Vector3 p = GetTransform().Position();
         float minSq = minVertexDistance * minVertexDistance;
-        if (points_.empty() || (p - points_.back().position).SqrMagnitude() >= minSq) points_.push_back({p, now});
+        if (PositionCount() == 0 || (p - points_.back().position).SqrMagnitude() >= minSq) points_.push_back({p, now});
     }
-    if (!points_.empty()) hadPoints_ = true;
+    if (PositionCount() > 0) hadPoints_ = true;
     else if (autodestruct && hadPoints_) GetApp().Destroy(&GetGameObject());
 }
 
 bool TrailRenderer::ComputeWorldBounds(Bounds& out) const {
-    if (points_.empty()) return false;
-    Bounds b{points_.front().position, Vector3::Zero()};
-    for (const TrailPoint& p : points_) b.Encapsulate(p.position);
+    if (PositionCount() == 0) return false;
+    Bounds b{points_[first_].position, Vector3::Zero()};
+    for (const TrailPoint& p : Points()) b.Encapsulate(p.position);
     b.Expand(Mathf::Max(Mathf::Abs(startWidth), Mathf::Abs(endWidth)));
     out = b;
     return true;

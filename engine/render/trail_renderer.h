@@ -3,11 +3,12 @@
 // from the last recorded point (the first point is recorded at once); points older than `time`
 // seconds of scaled time are dropped, oldest first, so a paused game keeps its trails. Points()
 // is what a backend draws, oldest first, the width going from startWidth (newest) to endWidth
-// (oldest). With autodestruct, the object is destroyed once its trail has had points and has
+// (oldest). A steady trail allocates nothing per frame. With autodestruct, the object is destroyed once its trail has had points and has
 // none left. Config fields are public and read at use time.
 #pragma once
 
-#include <deque>
+#include <span>
+#include <vector>
 
 #include "engine/render/renderer.h"
 
@@ -31,15 +32,21 @@ public:
 
     static void Reflect(TypeBuilder<TrailRenderer>& t);
 
-    const std::deque<TrailPoint>& Points() const { return points_; }
-    int PositionCount() const { return int(points_.size()); }
-    void Clear() { points_.clear(); }
+    std::span<const TrailPoint> Points() const { return {points_.data() + first_, points_.size() - first_}; }
+    int PositionCount() const { return int(points_.size() - first_); }
+    void Clear() {
+        points_.clear();
+        first_ = 0;
+    }
 
     bool ComputeWorldBounds(Bounds& out) const override;
     void LateUpdate() override;
 
 private:
-    std::deque<TrailPoint> points_;
+    // Oldest first from first_; dropped points are squeezed out in place, so a steady trail
+    // stops allocating once the vector has grown to its length.
+    std::vector<TrailPoint> points_;
+    size_t first_ = 0;
     bool hadPoints_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The flight of the player's aircraft: PlaneController (plane, VTOL and drone physics, life
-// cycle, damage and crash), its stand-in visual body PlaneSmoother, the part and propeller
-// colliders that feed its damage (PartCollider, PropellerCollider), the map's landing strips
+// cycle, damage and crash), its visual body PlaneSmoother with the exhaust effects
+// (JetEngineController) and blob shadows (MyShadow) it drives, the part and propeller colliders
+// that feed its damage (PartCollider, PropellerCollider), the map's landing strips
 // (AirstripManager with its LandingStrips: take-off spots, landings counted per strip and reported
 // to the mode as "Landed" with the strip id) and the floats of float planes (MyFloater). The scene
 // hub is reached through IFlightScene.
@@ -22,19 +23,24 @@
 // level-of-detail controller yet.
 //
 // Owns: the player's aircraft from its set-up to its landing.
-// May call: the engine; controls (the input controller and the trim steppers). The visual body
-// hands itself to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1.
-// Registers: PlaneController, PlaneSmoother, PlaneSetup, AirstripManager, LandingStrip,
-// Landing_strip_collider, MyFloater, PartCollider, PropellerCollider, through
+// May call: the engine; controls (the input controller and the trim steppers); cameras (the
+// visual body's follow preset, MainCameraController.SetFollowCam). The visual body hands itself
+// to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1; it reaches the
+// weapons and the match controller through interfaces it owns (IPlaneWeapons, IPlaneNetwork).
+// Registers: PlaneController, PlaneSmoother, JetEngineController, MyShadow, PlaneSetup,
+// AirstripManager, LandingStrip, Landing_strip_collider, MyFloater, PartCollider,
+// PropellerCollider, through
 // RegisterFlight (module "flight").
 #pragma once
 
 #include "engine/core/app.h"
 #include "game/flight/airstrip_manager.h"
 #include "game/flight/flight_scene.h"
+#include "game/flight/jet_engine_controller.h"
 #include "game/flight/landing_strip_collider.h"
 #include "game/flight/landing_strip.h"
 #include "game/flight/my_floater.h"
+#include "game/flight/my_shadow.h"
 #include "game/flight/part_collider.h"
 #include "game/flight/plane_controller.h"
 #include "game/flight/plane_parts.h"

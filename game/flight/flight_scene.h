@@ -14,6 +14,7 @@
 namespace pw {
 
 class App;
+class AudioClip;
 class Collider;
 class GameObject;
 class InputController;
@@ -55,6 +56,10 @@ public:
     // The level-of-detail controller, when the scene has one, is marked started and readies the
     // areas close to `area`; false when there is none.
     virtual bool ReadyLodAreas(int area) { return false; }
+    // smoothedTarget: the plane's visual body, which the compass, the map and the modes read.
+    virtual void SetSmoothedTarget(Transform* visualBody) {}
+    virtual bool CombatMode() const { return false; }             // combat_mode: weapons are set up
+    virtual AudioClip* ExplosionClip() const { return nullptr; }  // Stuff_holder.explosion
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

@@ -220,6 +220,9 @@ public:
     void ShowRedMessage(const std::string& text, float seconds) override;
     void UpdateDamage(float life, float maxLife) override;
     std::string ScenarioResource() const override;
+    void SetSmoothedTarget(Transform* visualBody) override { smoothedTarget = visualBody; }
+    bool CombatMode() const override { return combat_mode; }
+    AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);

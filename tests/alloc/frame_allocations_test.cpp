@@ -10,6 +10,8 @@
 
 #include "bench/airfield_flight.h"
 #include "bench/alloc_counter.h"
+#include "engine/core/transform.h"
+#include "engine/render/trail_renderer.h"
 
 #if PROPWASH_DESKTOP
 #include "bench/offscreen_drivers.h"
@@ -42,6 +44,31 @@ TEST(FrameAllocations, NoneInSteadyFlightHeadless) {
     std::string why;
     ASSERT_TRUE(StartAirfieldFlight(app, why)) << why;
     EXPECT_EQ(AllocationsOverFrames(app), 0) << "allocations in " << kCountedFrames << " frames";
+}
+
+// A trail that keeps its length while it moves, and an object shown and hidden every frame.
+TEST(FrameAllocations, NoneForASteadyTrailNorForShowingAndHiding) {
+    App app(FlightBenchOptions());
+    RegisterEngineModules(app);
+    GameObject& g = app.CreateObject("Tip");
+    auto& trail = g.AddComponent<TrailRenderer>();
+    trail.time = 0.5f;
+    trail.minVertexDistance = 0.1f;
+    GameObject& blink = app.CreateObject("Blink");
+    app.CreateObject("Child", &blink.GetTransform());
+    float x = 0;
+    auto frame = [&] {
+        x += 0.3f;
+        g.GetTransform().SetPosition({x, 0, 0});
+        blink.SetActive(!blink.ActiveSelf());
+        app.Frame();
+    };
+    for (int i = 0; i < kWarmFrames; ++i) frame();
+    long n = alloc_counter::Count([&] {
+        for (int i = 0; i < kCountedFrames; ++i) frame();
+    });
+    EXPECT_EQ(n, 0) << "allocations in " << kCountedFrames << " frames";
+    EXPECT_GT(trail.PositionCount(), 20);
 }
 
 #if PROPWASH_DESKTOP

@@ -71,7 +71,7 @@ TEST(TrailRenderer, MinVertexDistanceSpacesThePoints) {
         auto& trail = g.AddComponent<TrailRenderer>();
         trail.minVertexDistance = c.minDistance;
         app.RunFor(1);
-        auto& pts = trail.Points();
+        auto pts = trail.Points();
         ASSERT_GT(pts.size(), 3u);
         for (size_t i = 1; i < pts.size(); ++i) {
             float gap = Vector3::Distance(pts[i].position, pts[i - 1].position);

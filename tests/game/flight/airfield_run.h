@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/transform.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
 #include "game/game_scene/scene_controller_game.h"
@@ -47,5 +48,16 @@ struct AirfieldRun {
         start = plane->GetTransform().Position();
     }
 };
+
+// Full throttle with the stick pulled: it climbs 5 m within the runway.
+inline void TakesOff(AirfieldRun& run) {
+    Transform& body = run.plane->GetTransform();
+    Vector3 start = body.Position();
+    run.input->thrust_input = 1;
+    run.input->elevator_input = -0.5f;  // the player pulls to rotate
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > start.y + 5; }, 60 * 60, "climbing 5 m"));
+    EXPECT_LT((body.Position() - start).Magnitude(), 300.0f) << "it left the ground within the runway";
+    EXPECT_FALSE(run.plane->grounded);
+}
 
 }  // namespace pw

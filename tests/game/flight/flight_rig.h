@@ -122,7 +122,7 @@ struct FlightRig {
         physics.AddComponent<AudioSource>().playOnAwake = false;
         GameObject& visual = app.CreateObject("Visual", &root.GetTransform());
         auto& smoother = visual.AddComponent<PlaneSmoother>();
-        smoother.target = &physics.GetTransform();
+        smoother.realThing = &physics.GetTransform();
 
         plane = &physics.AddComponent<PlaneController>();
         plane->mass = 2;

@@ -13,6 +13,7 @@
 #include "flight_rig.h"
 #include "game/cameras/camera_follow.h"
 #include "game/combat/damage.h"
+#include "game/flight/plane_smoother.h"
 
 namespace pw {
 namespace {
@@ -534,6 +535,9 @@ TEST(PlaneDamage, TheCubIgnoresWeaponHitsWhileTheStartHoldIsOnAndCrashesToThemAf
     DamageProbe& mode = ProbeTheMode(run);
     body.SendMessage("Hit", 30.0f);
     EXPECT_FALSE(run.plane->deton_check);
+    ASSERT_TRUE(run.plane->planeSmoother);
+    EXPECT_TRUE(run.plane->planeSmoother->smoke_damage_on) << "below half of the pool the visual body smokes";
+    EXPECT_TRUE(run.plane->flightDamage_on);
     body.SendMessage("Hit", 30.0f);
     EXPECT_TRUE(run.plane->deton_check);
     EXPECT_EQ(mode.crashes, 1);
