@@ -3,12 +3,24 @@
 // only a bare amount (the player's plane and its part colliders) answer "Hit" with a float and
 // never see a Damage record: the engine gives a record only to a handler of that record.
 //
-// Owns: the Damage record; the weapons, shots, targets and turrets come here.
+// The projectiles and blasts that weapons launch: tracers (BulletScript), physical bullets
+// (BulletScript_rigid) with their impact effect (HitEffect), bombs (Bomb) and water buckets
+// (bomb_water) with their "Setup" and "Drop" messages, the blast look (ExplosionEffect) and the wreck
+// explosion of an aircraft (explosion_controller). Layer 20 holds weapons, layer 21 targets.
+//
+// Owns: the Damage record and the projectiles; the weapons, targets and turrets come here.
 // May call: the engine; common; flight (the player's aircraft).
-// Registers: nothing yet, through RegisterCombat (module "combat").
+// Registers: the projectile and blast components, through RegisterCombat (module "combat").
 #pragma once
 
+#include "game/combat/bomb.h"
+#include "game/combat/bomb_water.h"
+#include "game/combat/bullet_script.h"
+#include "game/combat/bullet_script_rigid.h"
 #include "game/combat/damage.h"
+#include "game/combat/explosion_controller.h"
+#include "game/combat/explosion_effect.h"
+#include "game/combat/hit_effect.h"
 
 namespace pw {
 
