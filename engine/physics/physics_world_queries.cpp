@@ -57,12 +57,65 @@ namespace {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
     using Accept = bool (*)(const PhysicsWorld&, const btCollisionObject*, int, Collider*&, const void*);
-    RayCallback(const PhysicsWorld& w, const void* filter, Accept proxyOk, bool (*proxyTest)(const PhysicsWorld&, const btBroadphaseProxy*, const void*), bool all)
-        : world(w), filter(filter), accept(proxyOk), proxyTest(proxyTest), all(all) {
+    RayCallback(const PhysicsWorld& w, const void* filter, Accept proxyOk, bool (*proxyTest)(const PhysicsWorld&, const btBroadphaseProxy*, const void*), bool all,
+                const btVector3& from, const btVector3& to)
+        : world(w), filter(filter), accept(proxyOk), proxyTest(proxyTest), all(all), from(from), to(to) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
-    bool needsCollision(btBroadphaseProxy* p) const override { return proxyTest(world, p, filter); }
+    // Boxes, alone or as every child of a compound, are tested here, exactly: Bullet's convex cast
+    // misses long thin boxes (a runway slab) for short rays. Everything else goes on to Bullet.
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!proxyTest(world, p, filter)) return false;
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        auto* self = const_cast<RayCallback*>(this);
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            self->TestBox(o, static_cast<const btBoxShape&>(*shape), o->getWorldTransform(), -1);
+            return false;
+        }
+        if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return true;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            if (compound->getChildShape(i)->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i)
+            self->TestBox(o, static_cast<const btBoxShape&>(*compound->getChildShape(i)),
+                          o->getWorldTransform() * compound->getChildTransform(i), i);
+        return false;
+    }
+
+    // The ray against a box at `t`: the entry through its faces (a ray starting inside the box does
+    // not hit it), reported like Bullet's own hits.
+    void TestBox(const btCollisionObject* o, const btBoxShape& box, const btTransform& t, int child) {
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btTransform inv = t.inverse();
+        const btVector3 a = inv * from, d = inv * to - a;
+        btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+            }
+            leave = std::min(leave, t2);
+            if (enter > leave) return;
+        }
+        if (axis < 0 || enter < 0 || enter > 1) return;
+        if (!all && enter >= m_closestHitFraction) return;
+        btVector3 n(0, 0, 0);
+        n[axis] = d[axis] > 0 ? -1 : 1;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(o, child >= 0 ? &info : nullptr, t.getBasis() * n, enter);
+        addSingleResult(r, true);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = nullptr;
@@ -91,6 +144,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool all;
     Hit best;
     std::vector<Hit> hits;
+    btVector3 from, to;
 };
 
 }  // namespace
@@ -118,7 +172,7 @@ bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
     btVector3 a = ToBt(from), b = ToBt(from + dir * len);
-    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false);
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false, a, b);
     impl_->world.rayTest(a, b, cb);
     if (!cb.best.collider) return false;
     float distance = cb.best.fraction * len;
@@ -149,9 +203,10 @@ bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, f
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
     btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + dir * len));
-    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false);
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false, a.getOrigin(),
+                   b.getOrigin());
     for (const btBroadphaseProxy* p : near_) {
-        if (!PhysicsQueryAccess::ProxyOk(*this, p, &f)) continue;
+        if (!cb.needsCollision(const_cast<btBroadphaseProxy*>(p))) continue;
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
         btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     }
@@ -183,8 +238,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !origin.IsFinite()) return out;
     QueryRule f = MakeRule(filter);
-    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, true);
-    impl_->world.rayTest(ToBt(origin), ToBt(origin + dir * len), cb);
+    const btVector3 a = ToBt(origin), b = ToBt(origin + dir * len);
+    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, true, a, b);
+    impl_->world.rayTest(a, b, cb);
     // The nearest hit on each collider (a mesh can be crossed more than once).
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     std::vector<Collider*> seen;

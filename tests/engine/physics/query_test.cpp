@@ -235,3 +235,31 @@ TEST(Queries, AStaticColliderFollowsMovesScalesAndReparentingUpItsChain) {
 }
 
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// A long thin slab (a runway: 20 x 0.1 x 300 m) over a thick ground box: short rays straight down,
+// from wheel height over the whole slab, hit the slab's top, not the ground below it.
+TEST(Queries, ShortRaysDownOntoALongThinSlabHitItsTop) {
+    physics_test::PhysicsApp p;
+    GameObject& ground = p.app.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().size = {560, 1, 800};
+    GameObject& slab = p.app.CreateObject("Slab");
+    slab.GetTransform().SetPosition({0, 0.05f, 0});
+    BoxCollider& top = slab.AddComponent<BoxCollider>();
+    top.size = {20, 0.1f, 300};
+    p.world->Sync();
+    int misses = 0;
+    for (float z = -140; z <= 140; z += 7)
+        for (float x : {-8.0f, -0.3f, 0.0f, 0.3f, 8.0f}) {
+            RaycastHit hit;
+            bool any = p.world->Raycast({x, 0.35f, z}, {0, -1, 0}, hit, 0.5f);
+            if (!any || hit.collider != &top || std::abs(hit.point.y - 0.1f) > 0.01f) ++misses;
+        }
+    EXPECT_EQ(misses, 0);
+}
+
+}  // namespace
+}  // namespace pw

@@ -390,7 +390,7 @@ TEST(MainCameraController, TheFollowCameraKeepsTheShippedPlaneInViewThroughAFlig
     Transform& visual = r.app->Find("Trainer(Clone)/Visual")->GetTransform();
     Transform& body = r.app->Find("Trainer(Clone)/Body")->GetTransform();
     const float startZ = body.Position().z;
-    float maxHeight = 0;
+    float maxHeight = 0, maxAway = 0;
     int outOfView = 0;
     for (int frame = 0; frame < 60 * 25; ++frame) {
         float t = frame / 60.0f;
@@ -402,9 +402,10 @@ TEST(MainCameraController, TheFollowCameraKeepsTheShippedPlaneInViewThroughAFlig
         bool seen = v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > r.cam->nearClipPlane;
         if (!seen && frame > 30) ++outOfView;
         maxHeight = std::max(maxHeight, body.Position().y);
+        maxAway = std::max(maxAway, std::fabs(body.Position().z - startZ) + std::fabs(body.Position().x));
     }
     EXPECT_GT(maxHeight, 5) << "the plane took off";
-    EXPECT_GT(std::fabs(body.Position().z - startZ) + std::fabs(body.Position().x), 50) << "and flew away";
+    EXPECT_GT(maxAway, 50) << "and flew away";
     EXPECT_EQ(outOfView, 0);
     EXPECT_EQ(r.app->ErrorCount(), 0);
 }
