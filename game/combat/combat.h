@@ -3,12 +3,17 @@
 // only a bare amount (the player's plane and its part colliders) answer "Hit" with a float and
 // never see a Damage record: the engine gives a record only to a handler of that record.
 //
-// Owns: the Damage record; the weapons, shots, targets and turrets come here.
-// May call: the engine; common; flight (the player's aircraft).
-// Registers: nothing yet, through RegisterCombat (module "combat").
+// Owns: the Damage record and SendHit; the weapon system (WeaponController, its Weapon records
+// and the aiming pointer PointerInfo), DebugWeaponCollider, and ICombatScene (what the weapon
+// system reads on the scene hub). Shots, targets and turrets come here too.
+// May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight;
+// hud (the HUD's info lines and fire buttons).
+// Registers: WeaponController, PointerInfo, DebugWeaponCollider, through RegisterCombat
+// (module "combat").
 #pragma once
 
 #include "game/combat/damage.h"
+#include "game/combat/i_combat_scene.h"
 
 namespace pw {
 

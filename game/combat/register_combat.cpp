@@ -1,11 +1,18 @@
 #include "game/combat/combat.h"
 
 #include "engine/reflect/module.h"
+#include "game/combat/debug_weapon_collider.h"
+#include "game/combat/pointer_info.h"
+#include "game/combat/weapon_controller.h"
 
 namespace pw {
 
 void RegisterCombat(App& app) {
-    RegisterModule(app, "combat", [](TypeRegistry&) {});
+    RegisterModule(app, "combat", [](TypeRegistry& t) {
+        PW_TYPE(t, WeaponController);
+        PW_TYPE(t, PointerInfo);
+        PW_TYPE(t, DebugWeaponCollider);
+    });
 }
 
 }  // namespace pw
