@@ -3,6 +3,8 @@
 #include "engine/reflect/module.h"
 #include "game/combat/debug_weapon_collider.h"
 #include "game/combat/pointer_info.h"
+#include "game/combat/target_lock_g.h"
+#include "game/combat/turret_controller.h"
 #include "game/combat/weapon_controller.h"
 
 namespace pw {
@@ -12,6 +14,8 @@ void RegisterCombat(App& app) {
         PW_TYPE(t, WeaponController);
         PW_TYPE(t, PointerInfo);
         PW_TYPE(t, DebugWeaponCollider);
+        PW_TYPE(t, TargetLockG);
+        PW_TYPE(t, TurretController);
     });
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/input/touch.h"
+#include "engine/render/camera.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_api.h"
@@ -14,6 +16,8 @@
 #include "game/cameras/main_camera_controller.h"
 #include "game/combat/i_combat_scene.h"
 #include "game/combat/pointer_info.h"
+#include "game/combat/target_lock_g.h"
+#include "game/combat/turret_controller.h"
 #include "game/common/scene_hub.h"
 #include "game/controls/fire_button.h"
 #include "game/controls/input_controller.h"
@@ -58,6 +62,10 @@ void WeaponController::Reflect(TypeBuilder<WeaponController>& t) {
     PW_FIELD(t, main_rigidbody);
     PW_FIELD(t, gun_holders);
     PW_FIELD(t, bomb_holders);
+    PW_FIELD(t, turrets);
+    PW_FIELD(t, touch_target_lock);
+    PW_FIELD(t, target_lock_prefab);
+    PW_FIELD(t, lock_sound);
     PW_FIELD(t, canChangeWeapon);
     PW_FIELD(t, advancedBombPointer);
     PW_FIELD(t, shotAudio);
@@ -82,6 +90,7 @@ void WeaponController::Reflect(TypeBuilder<WeaponController>& t) {
     PW_MESSAGE(t, ReloadAllWeapons);
     PW_MESSAGE(t, Crash);
     PW_MESSAGE(t, Watered);
+    PW_MESSAGE(t, UnlockTarget);
 }
 
 Weapon* WeaponController::CurrentWeapon() {
@@ -101,11 +110,17 @@ Routine WeaponController::StartRoutine() {
         if (!hub && ++frames > 600) co_return;
         co_await NextFrame();
     }
+    other_audio = &GetGameObject().AddComponent<AudioSource>();
+    other_audio->rolloffMode = AudioRolloffMode::Linear;
     InputControllerSetup();
     ICombatScene* hub = FindSceneHub<ICombatScene>(GetApp());
     if (hub && hub->CombatMode() && debug) {
         EnableWeapon(debug_weapon);
         Setup();
+        for (auto& t : turrets)
+            if (t) t->MainSetup();
+        GameObject* cam = GetApp().Find("Main Camera");
+        mainCamera = cam ? cam->GetComponent<Camera>() : nullptr;
     }
 }
 
@@ -176,6 +191,7 @@ void WeaponController::Update() {
     if (crashed || !weapon_active) return;
     Weapon* w = CurrentWeapon();
     if (!w) return;
+    if (touch_target_lock) TouchLockCheck();
     MainGui* gui = GetApp().Instances().Get<MainGui>().Get();
     if (w->handleFireButtons && gui) {
         if (w->bullets <= 0 && gui->fire_button_status) {
@@ -380,6 +396,67 @@ void WeaponController::UpdateGui() {
     } else {
         gui->UpdateInfo(1, ammo_txt, std::to_string(w->bullets), false);
     }
+}
+
+// ---- touch lock ----
+
+void WeaponController::TouchLockCheck() {
+    if (!mainCamera) return;
+    QueryFilter filter{layerMask};
+    if (Input::GetMouseButtonDown(0)) {
+        Log::Info("WeaponController: touch lock check (mouse)");
+        Vector3 m = Input::MousePosition();
+        Ray ray = mainCamera->ScreenPointToRay(m);
+        RaycastHit h4;
+        if (Physics::Raycast(ray.origin, ray.direction, h4, 1000, filter) && h4.transform) {
+            Log::Info("WeaponController: touched " + h4.transform->GetGameObject().name);
+            if (h4.transform->GetGameObject().CompareTag("LockableTarget")) LockOn(h4.transform);
+        }
+    }
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        Touch t = Input::GetTouch(i);
+        if (t.phase != TouchPhase::Began) continue;
+        Ray ray = mainCamera->ScreenPointToRay({t.position.x, t.position.y, 0});
+        RaycastHit h4;
+        if (Physics::Raycast(ray.origin, ray.direction, h4, 600, filter) && h4.transform &&
+            h4.transform->GetGameObject().CompareTag("LockableTarget"))
+            LockOn(h4.transform);
+    }
+}
+
+void WeaponController::LockOn(Transform* hit) {
+    if (other_audio && lock_sound) other_audio->PlayOneShot(lock_sound.Get());
+    actual_touch_target = hit;
+    UpdateLockedTarget(hit);
+    UpdateTurrets(hit);
+}
+
+void WeaponController::UpdateLockedTarget(Transform* trgt) {
+    if (trgt == prev_touch_target.Get()) return;
+    prev_touch_target = trgt;
+    if (target_lock_obj) GetApp().Destroy(target_lock_obj.Get());
+    target_lock_obj = nullptr;
+    target_lock_controller = nullptr;
+    if (!trgt || !target_lock_prefab) return;
+    target_lock_obj = GetApp().Instantiate(*target_lock_prefab, trgt->Position(), Quaternion::Identity());
+    target_lock_obj->GetTransform().SetParent(trgt);
+    target_lock_controller = target_lock_obj->GetComponent<TargetLockG>();
+    if (target_lock_controller)
+        target_lock_controller->Setup(mainCamera ? &mainCamera->GetTransform() : nullptr, trgt);
+}
+
+void WeaponController::UpdateTurrets(Transform* trgt) {
+    for (auto& t : turrets)
+        if (t) t->target = trgt;
+}
+
+void WeaponController::UnlockTarget(Transform* tr) {
+    if (!tr || tr != actual_touch_target.Get()) return;
+    prev_touch_target = tr;
+    if (target_lock_obj) GetApp().Destroy(target_lock_obj.Get());
+    target_lock_obj = nullptr;
+    target_lock_controller = nullptr;
+    UpdateTurrets(nullptr);
 }
 
 // ---- pointers ----

@@ -25,11 +25,15 @@
 
 namespace pw {
 
+class AudioClip;
 class AudioSource;
 class FireButton;
 class AutoFireButton;
 class PointerInfo;
+class Camera;
 class Rigidbody;
+class TargetLockG;
+class TurretController;
 class Transform;
 
 // The fall of a bomb released now, vd metres above the ground, at local_speed in the axes of the
@@ -50,6 +54,16 @@ public:
     Ref<Rigidbody> main_rigidbody;       // the aircraft's body
     std::vector<Ref<Transform>> gun_holders;   // entry i: muzzle of weapon i
     std::vector<Ref<Transform>> bomb_holders;
+    std::vector<Ref<TurretController>> turrets;   // the aircraft's own turrets
+    bool touch_target_lock = false;
+    Ref<Transform> actual_touch_target;  // the locked target
+    Ref<Transform> prev_touch_target;    // the target that carries the lock marker
+    Ref<GameObject> target_lock_prefab;
+    Ref<GameObject> target_lock_obj;
+    Ref<TargetLockG> target_lock_controller;
+    Ref<AudioSource> other_audio;
+    Ref<AudioClip> lock_sound;
+    Ref<Camera> mainCamera;
     bool canChangeWeapon = false;
     bool advancedBombPointer = false;
     Ref<AudioSource> shotAudio;
@@ -116,6 +130,9 @@ public:
     void ReloadAllWeapons();
     void Crash();
     void UpdateGui();
+    void UnlockTarget(Transform* tr);
+    void UpdateLockedTarget(Transform* trgt);
+    void UpdateTurrets(Transform* trgt);
 
     // pointers
     void PointerHandle(int pt);
@@ -127,6 +144,8 @@ public:
 
 private:
     void InputControllerSetup();
+    void TouchLockCheck();
+    void LockOn(Transform* hit);
     Routine StartRoutine();
     GameObject* SpawnAtGunHolder(const GameObject& original, const char* withoutHolder);
     Routine RayShot();
