@@ -5,7 +5,9 @@
 #include "combat_run.h"
 #include "engine/core/app.h"
 #include "game/cameras/main_camera_controller.h"
+#include "engine/input/input_system.h"
 #include "game/combat/pointer_info.h"
+#include "game/controls/input_controller.h"
 
 namespace pw {
 namespace {
@@ -215,6 +217,86 @@ TEST(WeaponController, NoBombIsReloadedOnceTheAircraftHasCrashed) {
     r.app->RunFor(bombs.fire_ratio + 1);
     EXPECT_EQ(bombs.bullets, 0);
     EXPECT_EQ(r.app->LogCount("WeaponController.LoadBomb()  ------ step 2"), loads);
+}
+
+}  // namespace
+}  // namespace pw
+
+namespace pw {
+namespace {
+
+// The bomber's weapon turned into a water bomb with a tank of three units, emptied by a drop.
+struct WaterRun : CombatRun {
+    Weapon* w = nullptr;
+    void Begin() {
+        ASSERT_NO_FATAL_FAILURE(Start(kCubBomber));
+        w = &wc->weapons.at(0);
+        w->isWater = true;
+        w->water_tank = 3;
+        wc->FireBomb();
+        ASSERT_EQ(w->bullets, 0);
+    }
+    std::string TankText() {
+        auto& l = gui->infoPanelController.text_line_1;
+        return l.size() > 1 && l[0] && l[1] ? l[0]->text + l[1]->text : "<missing>";
+    }
+    // Frames over (or away from) the water, as the visual body reports them.
+    void Frames(int n, bool overWater) {
+        for (int i = 0; i < n; ++i) {
+            wc->Watered(overWater);
+            app->RunFrames(1);
+        }
+    }
+};
+
+TEST(WeaponController, TheWaterTankLoadsOneWaterBombAfterItsUnitsOverWater) {
+    WaterRun r;
+    ASSERT_NO_FATAL_FAILURE(r.Begin());
+    r.Frames(1, false);
+    EXPECT_EQ(r.TankText(), "WATER TANK : EMPTY");
+    r.Frames(1, true);
+    EXPECT_EQ(r.wc->loaded_water, 1) << "the first unit comes at once";
+    EXPECT_EQ(r.TankText(), "WATER TANK : FILLING");
+    r.Frames(30, true);
+    EXPECT_EQ(r.wc->loaded_water, 1);
+    r.Frames(30, false);
+    EXPECT_EQ(r.wc->loaded_water, 1) << "units stay when the aircraft leaves the water";
+    EXPECT_EQ(r.TankText(), "WATER TANK : EMPTY");
+    r.Frames(1, true);
+    EXPECT_EQ(r.wc->loaded_water, 2);
+    EXPECT_EQ(r.w->bullets, 0);
+    r.Frames(62, true);
+    EXPECT_EQ(r.w->bullets, 1) << "the third unit loads the water bomb";
+    EXPECT_EQ(r.TankText(), "WATER TANK : FULL");
+    r.Frames(120, true);
+    EXPECT_EQ(r.w->bullets, 1) << "no second load while one hangs";
+    r.wc->FireBomb();
+    EXPECT_EQ(r.wc->loaded_water, 0) << "a drop clears the tank";
+    r.app->RunFor(r.w->fire_ratio + 1);
+    EXPECT_EQ(r.w->bullets, 0) << "water bombs come back only through the tank";
+}
+
+}  // namespace
+}  // namespace pw
+
+namespace pw {
+namespace {
+
+TEST(WeaponController, OnTheKeyboardTheMainFireKeyTriggersTheGun) {
+    CombatRun r;
+    ASSERT_NO_FATAL_FAILURE(r.Start());
+    Gun(r).burstMode = false;
+    Gun(r).fire_ratio = 10;
+    auto* input = r.app->GetSystem<InputSystem>();
+    ASSERT_NE(input, nullptr);
+    r.sc->GetInputController()->control_mode = 2;
+    int before = Gun(r).bullets;
+    input->SetKey("left ctrl", true);
+    r.app->RunFrames(3);
+    input->SetKey("left ctrl", false);
+    r.app->RunFrames(1);
+    EXPECT_EQ(Gun(r).bullets, before - 1) << "one trigger within the fire ratio";
+    EXPECT_EQ(r.app->ErrorCount(), 0);
 }
 
 }  // namespace
