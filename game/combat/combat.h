@@ -3,14 +3,19 @@
 // only a bare amount (the player's plane and its part colliders) answer "Hit" with a float and
 // never see a Damage record: the engine gives a record only to a handler of that record.
 //
-// The projectiles and blasts that weapons launch: tracers (BulletScript), physical bullets
+// The weapon system (WeaponController, its Weapon records and the aiming pointer PointerInfo),
+// DebugWeaponCollider, ICombatScene (what the weapon system reads on the scene hub), and the
+// projectiles and blasts that weapons launch: tracers (BulletScript), physical bullets
 // (BulletScript_rigid) with their impact effect (HitEffect), bombs (Bomb) and water buckets
-// (bomb_water) with their "Setup" and "Drop" messages, the blast look (ExplosionEffect) and the wreck
-// explosion of an aircraft (explosion_controller). Layer 20 holds weapons, layer 21 targets.
+// (bomb_water) with their "Setup" and "Drop" messages, the blast look (ExplosionEffect) and the
+// wreck explosion of an aircraft (explosion_controller). Layer 20 holds weapons, layer 21 targets.
 //
-// Owns: the Damage record and the projectiles; the weapons, targets and turrets come here.
-// May call: the engine; common; flight (the player's aircraft).
-// Registers: the projectile and blast components, through RegisterCombat (module "combat").
+// Owns: the Damage record and SendHit, the weapons and the projectiles; targets and turrets come
+// here too.
+// May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight;
+// hud (the HUD's info lines and fire buttons).
+// Registers: WeaponController, PointerInfo, DebugWeaponCollider, TargetLockG, TurretController and
+// the projectile and blast components, through RegisterCombat (module "combat").
 #pragma once
 
 #include "game/combat/bomb.h"
@@ -21,6 +26,7 @@
 #include "game/combat/explosion_controller.h"
 #include "game/combat/explosion_effect.h"
 #include "game/combat/hit_effect.h"
+#include "game/combat/i_combat_scene.h"
 
 namespace pw {
 

@@ -38,6 +38,7 @@
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
 #include "game/cameras/camera_scene.h"
+#include "game/combat/i_combat_scene.h"
 #include "game/controls/control_scene.h"
 #include "game/flight/flight_scene.h"
 #include "game/hud/hud_scene.h"
@@ -68,7 +69,8 @@ class SceneController_game final : public Behaviour,
                                    public IModeScene,
                                    public IMatchScene,
                                    public ICameraScene,
-                                   public IHudScene {
+                                   public IHudScene,
+                                   public ICombatScene {
 public:
     struct PlayerInfo {
         float life = 1, maxLife = 1, life_normalized = 1;
@@ -239,6 +241,7 @@ public:
     bool FastRestartAllowed() const override { return fast_restart; }
     bool ModeRestartsInPlace() const override { return mode_restarts_in_place; }
     bool MultiplayerOn() const override { return multiplayerOn; }
+    bool CombatMode() const override { return combat_mode; }
     bool MatchModeRunning() const override;
     void LeaveMatchForMenu() override;
     GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }

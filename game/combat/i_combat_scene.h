@@ -1,0 +1,16 @@
+// ICombatScene: what the weapon system reads on the scene hub of a game scene: the start flag
+// start1, whether the scene is a combat scene and whether a two-player match runs. The hub
+// implements it; FindSceneHub<ICombatScene> finds it.
+#pragma once
+
+namespace pw {
+
+class ICombatScene {
+public:
+    virtual ~ICombatScene() = default;
+    virtual bool Start1() const = 0;
+    virtual bool CombatMode() const = 0;
+    virtual bool MultiplayerOn() const = 0;
+};
+
+}  // namespace pw
