@@ -223,7 +223,7 @@ public:
     void UpdateDamage(float life, float maxLife) override;
     std::string ScenarioResource() const override;
     void SetSmoothedTarget(Transform* visualBody) override { smoothedTarget = visualBody; }
-    bool CombatMode() const override { return combat_mode; }
+    bool CombatMode() const override { return combat_mode; }  // for the aircraft and the weapons alike
     AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
 
     // ---- the cameras (scene_controller_camera.cpp) ----
@@ -241,7 +241,6 @@ public:
     bool FastRestartAllowed() const override { return fast_restart; }
     bool ModeRestartsInPlace() const override { return mode_restarts_in_place; }
     bool MultiplayerOn() const override { return multiplayerOn; }
-    bool CombatMode() const override { return combat_mode; }
     bool MatchModeRunning() const override;
     void LeaveMatchForMenu() override;
     GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }

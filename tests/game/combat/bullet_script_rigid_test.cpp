@@ -49,9 +49,9 @@ TEST(BulletScript_rigid, HitsTheStruckBodyTheParentOfABodylessColliderOrItselfAs
         ProjectileRig r;
         r.NoGravity();
         GameObject& root = r.app->CreateObject("Root");
-        root.AddComponent<HitProbe>();
+        root.AddComponent<AmountProbe>();
         GameObject& mid = r.app->CreateObject("Mid", &root.GetTransform());
-        mid.AddComponent<HitProbe>();
+        mid.AddComponent<AmountProbe>();
         mid.SetLayer(c.midLayer);
         GameObject& part = r.Box("Part", {0, 0, 5}, {2, 2, 0.5f}, c.partIsRoot ? nullptr : &mid.GetTransform(), c.partLayer);
         if (c.body == OnPart) part.AddComponent<Rigidbody>().isKinematic = true;

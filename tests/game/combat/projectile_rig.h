@@ -20,7 +20,7 @@
 namespace pw {
 
 // Counts the amount hits ("Hit" with a float) and the water ("WaterHit") its object receives.
-struct HitProbe : Behaviour {
+struct AmountProbe : Behaviour {
     std::vector<float> hits;
     std::vector<int> water;
     std::vector<double> waterTimes;   // scaled game time of each "WaterHit"
@@ -29,7 +29,7 @@ struct HitProbe : Behaviour {
         water.push_back(amount);
         waterTimes.push_back(GetApp().GetTime().time);
     }
-    static void Reflect(TypeBuilder<HitProbe>& t) {
+    static void Reflect(TypeBuilder<AmountProbe>& t) {
         PW_MESSAGE(t, Hit);
         PW_MESSAGE(t, WaterHit);
     }
@@ -59,12 +59,12 @@ struct ProjectileRig {
         auto& box = g.AddComponent<BoxCollider>();
         box.size = size;
         box.isTrigger = trigger;
-        g.AddComponent<HitProbe>();
+        g.AddComponent<AmountProbe>();
         return g;
     }
     // A wide static floor at height y.
     GameObject& Floor(float y = 0) { return Box("Floor", {0, y - 0.5f, 0}, {200, 1, 200}); }
-    static HitProbe& Probe(GameObject& g) { return *g.GetComponent<HitProbe>(); }
+    static AmountProbe& Probe(GameObject& g) { return *g.GetComponent<AmountProbe>(); }
 
     // Runs until `g` is gone; false (and a failure) when it outlives `maxFrames`.
     bool RunUntilGone(Ref<GameObject> g, int64_t maxFrames, const std::string& what) {
