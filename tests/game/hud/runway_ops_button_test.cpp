@@ -44,8 +44,13 @@ TEST(RunwayOpsButton, ATapOrTheGamepadsRunwayButtonMovesTheLandedPlaneToTheNextT
     }
 }
 
-TEST(RunwayOpsButton, TheStripManagerFindsTheHudsButtonAndHidesItAtTakeOff) {
+TEST(RunwayOpsButton, StartsHiddenAndTheStripManagerFindsItAndHidesItAgainAtTakeOff) {
     AirfieldRun run;
+    auto* hud = run.app->GetResources().Load<GameObject>("Hud/Hud");
+    ASSERT_NE(hud, nullptr);
+    Transform* inTemplate = hud->GetTransform().Find("MainGui/Land_op_button");
+    ASSERT_NE(inTemplate, nullptr);
+    EXPECT_FALSE(inTemplate->GetGameObject().ActiveSelf()) << "hidden until the strip manager shows it";
     run.Start();
     GameObject* button = run.app->Find("Land_op_button");
     ASSERT_NE(button, nullptr);

@@ -15,6 +15,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/services/services_system.h"
 #include "game/controls/analog_stick.h"
 #include "game/controls/input_controller.h"
 #include "game/game_scene/scene_controller_game.h"
@@ -25,6 +26,7 @@ namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
+constexpr const char* kTouchPlatform = "Android";
 constexpr int kShortHop = 1, kShortHopBoard = 12, kFirstSlot = 1, kAirlinerMode = 1, kTrainer = 0;
 
 // The choice the menu's panels leave in the preference store: the Airfield, the airliner, its
@@ -47,6 +49,7 @@ struct BootRoad {
 
 bool MeasureBootRoad(BootRoad& road, std::string& why) {
     auto app = MakeGameApp(1920, 1080);
+    ServicesSystem::Of(*app)->Device().SetPlatformName(kTouchPlatform);
     StoreChoice(app->Prefs());
     auto now = [&] { return app->GetTime().realtimeSinceStartup; };
     auto fail = [&](const char* what) {
@@ -104,6 +107,13 @@ std::string ReadFile(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// The script flies on the touch sticks, which a touch platform shows; the executable is told the
+// platform where its command line takes it.
+std::string PlatformFlag(const std::string& dir) {
+    std::system((std::string(PROPWASH_EXE) + " --help > " + dir + "/help.txt 2>&1").c_str());
+    return ReadFile(dir + "/help.txt").find("--platform") != std::string::npos ? std::string(" --platform ") + kTouchPlatform : "";
+}
+
 TEST(AirlinerExecutable, FromTheBootSceneTheShortHopIsFlownEndedNamedAndStoredInThePreferenceFile) {
     BootRoad road;
     std::string why;
@@ -117,7 +127,7 @@ TEST(AirlinerExecutable, FromTheBootSceneTheShortHopIsFlownEndedNamedAndStoredIn
         StoreChoice(prefs);
     }
     std::ofstream(dir + "/road.txt") << BootRoadScript(road);
-    const std::string cmd = "env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(PROPWASH_EXE) + " --headless --input " +
+    const std::string cmd = "env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(PROPWASH_EXE) + " --headless" + PlatformFlag(dir) + " --input " +
                             dir + "/road.txt --seconds " + std::to_string(road.airfield + 50.0) + " --prefs " + prefsPath +
                             " --log " + log + " >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
