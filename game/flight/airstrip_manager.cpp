@@ -35,7 +35,16 @@ void AirstripManager::Start() {
 }
 
 void AirstripManager::FindOpsButton() {
-    if (!ops_button) ops_button = GetApp().Find("Land_op_button");
+    if (ops_button) return;
+    // The HUD's button starts hidden, where a search of the active objects cannot see it.
+    App& app = GetApp();
+    ops_button = app.Find("Land_op_button");
+    if (!ops_button)
+        for (GameObject* g : app.AllSceneObjects(true))
+            if (g->name == "Land_op_button") {
+                ops_button = g;
+                break;
+            }
 }
 
 int AirstripManager::ValidStrip(int airS) const {

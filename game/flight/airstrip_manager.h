@@ -17,8 +17,8 @@
 //   strip, wrapping, only while RunwayOpsButtonEnabled() (speed below 15 m/s); then 3 s of runway
 //   alignment. The first press after a start or a take-off goes to spot 2 (spot 0 on a strip with
 //   two spots, always spot 0 on a strip with one); on a strip with no spots it does nothing.
-// - The button ("Land_op_button" unless `ops_button` is set) is shown after a counted landing and
-//   after a placement with canChange, and hidden at take-off.
+// - The button ("Land_op_button" unless `ops_button` is set; found hidden or shown) is shown after
+//   a counted landing and after a placement with canChange, and hidden at take-off.
 // - Landed counts per strip: LandingStrip::runway (landing_counter this run,
 //   total_landing_counter stored under LandingStrip::TotalKey(scenario, strip_name)).
 //

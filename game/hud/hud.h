@@ -1,6 +1,6 @@
 // The in-game interface: the HUD hub MainGui (score and info lines, clocks, message slots, red
-// warning line, damage bar, the action buttons and the stepper groups, retry, return to the menu,
-// back key) with its message slots
+// warning line, damage bar, the action buttons and the stepper groups, the runway-operations
+// button and the gamepad's runway button, retry, return to the menu, back key) with its message slots
 // (OnScreenMessageController) and panels (BlackPanel), and the window manager GuiController
 // (sliding windows, GUI actions, pause and resume, map switch) with its generic button
 // (Button_univ), the click sounds (Gui_Audio_Controller) and the paused view's texture swap
@@ -10,7 +10,8 @@
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
-// look-up); controls (the action buttons and steppers it shows and links); services
+// look-up); controls (the action buttons and steppers it shows and links, the gamepad); flight
+// (the strip manager's runway-operations action); services
 // (analytics, the interstitial ad); shell (the carrier, the music player). The map and the music
 // player are told by name ("ShowMap", "HideMap", "InGameMenuMusicIn", "InGameMenuMusicOut").
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,

@@ -12,7 +12,9 @@
 #include "game/common/scene_hub.h"
 #include "game/common/vr_helper.h"
 #include "game/controls/fire_button.h"
+#include "game/controls/input_controller.h"
 #include "game/controls/plus_minus_controller.h"
+#include "game/flight/airstrip_manager.h"
 #include "game/hud/black_panel.h"
 #include "game/hud/game_end_window.h"
 #include "game/hud/gui_controller.h"
@@ -85,6 +87,7 @@ void MainGui::Reflect(TypeBuilder<MainGui>& t) {
     PW_MESSAGE(t, Retry);
     PW_MESSAGE(t, LoadMenu);
     PW_MESSAGE(t, ChangePlusMinusInterface);
+    PW_MESSAGE(t, ChangeTakeOffPos);
 }
 
 MainGui* MainGui::Instance() {
@@ -153,6 +156,8 @@ Routine MainGui::StartCR() {
 
 void MainGui::LateUpdate() {
     if (!started) return;
+    if (auto input = GetApp().Instances().Get<InputController>())
+        if (IGamepadControl* pad = input->Gamepad(); pad && pad->RunwayOpsButton()) ChangeTakeOffPos();
     if (damage_bar)
         if (auto* hub = Hub()) UpdateDamage(hub->PlayerLife(), hub->PlayerMaxLife());
     if (timer_active) AdvanceGameTimer();
@@ -358,6 +363,10 @@ float MainGui::GetPlusMinusValue(int t_id) const {
     for (const auto& c : plusMinusControllers)
         if (c && c->id == t_id) return c->actual_value;
     return 0;
+}
+
+void MainGui::ChangeTakeOffPos() {
+    if (AirstripManager* strips = AirstripManager::Instance()) strips->ChangeTakeOffPos();
 }
 
 void MainGui::ChangePlusMinusInterface() {

@@ -14,7 +14,9 @@
 // The action buttons (fire, auto-fire, pro inverted, magnet) are hidden at set-up and shown by the
 // weapon system, the helicopter and the cargo hook through the operations below. The on-screen
 // steppers come in named groups; ChangePlusMinusInterface steps to the next group and shows only
-// its steppers that have been set up.
+// its steppers that have been set up. ChangeTakeOffPos (the runway-operations button, or the
+// gamepad's runway button late in each frame after start1) moves the plane to the scene's strip
+// manager's next take-off spot.
 //
 // Not here yet: the compass, the round gauge, the objective arrow, the end, info and lesson
 // windows (their objects are shown and hidden by reference only), and the two-player respawn on
@@ -158,6 +160,8 @@ public:
     // The next stepper group (a by-name message for the scene's controls).
     void ChangePlusMinusInterface();
     int CurrentPlusMinusInterface() const { return actual_plusMinus_interface_; }
+    // The runway-operations action of the scene's strip manager (a by-name message for the button).
+    void ChangeTakeOffPos();
     void Retry();
     void LoadMenu();
 

@@ -17,6 +17,7 @@ void SceneController_menu::Reflect(TypeBuilder<SceneController_menu>& t) {
     PW_FIELD(t, gameMode_key);
     PW_FIELD(t, track_key);
     PW_FIELD(t, vehicle_key);
+    PW_MESSAGE(t, CallStart);
 }
 
 void SceneController_menu::Start() {
@@ -111,6 +112,16 @@ bool SceneController_menu::StartGame(const GameChoice& choice) {
     if (auto* mp = app.Instances().Get<MultiplayerNetworkController>().Get()) mp->GetGameObject().SendMessage("DeAssignReferences");
     app.LoadScene("NeutralScene1");
     return true;
+}
+
+void SceneController_menu::CallStart() {
+    PreferenceStore& prefs = GetApp().Prefs();
+    const GameChoice choice{prefs.GetInt(scenario_key), prefs.GetInt(gameMode_key), prefs.GetInt(track_key),
+                            prefs.GetInt(vehicle_key), false};
+    Log::Info("SceneController_menu: start of the stored choice: scenario " + std::to_string(choice.scenario) + ", mode " +
+              std::to_string(choice.mode) + ", track " + std::to_string(choice.track) + ", vehicle " +
+              std::to_string(choice.vehicle));
+    StartGame(choice);
 }
 
 }  // namespace pw

@@ -2,7 +2,9 @@
 // menu start it sends "mainMenu", replaces any carrier by a fresh copy of its template, creates
 // the match controller when a template is given and none exists, and hands the catalogue's boards
 // and the menu's scene name to the carrier. StartGame writes a game's choices into the carrier
-// (WriteCarrierForGame, callable on its own) and loads "NeutralScene1". The panels come later.
+// (WriteCarrierForGame, callable on its own) and loads "NeutralScene1". CallStart (by name, the
+// menu's start button) starts the stored choice: the keys below, as the panels leave them. The
+// panels come later.
 #pragma once
 
 #include <string>
@@ -40,6 +42,8 @@ public:
     void SetupPanels();
     // False (with an error line) for a choice outside the catalogue.
     bool StartGame(const GameChoice& choice);
+    // StartGame with the stored choice (scenario, mode, track and vehicle keys; 0 where unset).
+    void CallStart();
 
     // Writes the choice into the carrier and the preference store; false for a choice outside
     // the catalogue (nothing written).

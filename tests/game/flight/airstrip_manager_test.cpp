@@ -350,7 +350,8 @@ TEST(AirstripManager, ALandingOnRunway27AfterATakeOffFromRunway09IsCountedThereA
     AirstripManager* m = Manager(run);
     auto& probe = run.app->CreateObject("ModeRoot").AddComponent<LandedProbe>();
     m->gameModeObj = &probe.GetGameObject();
-    GameObject& button = run.app->CreateObject("Land_op_button");
+    ASSERT_NE(m->ops_button.Get(), nullptr) << "the HUD's runway-operations button";
+    GameObject& button = *m->ops_button;
     // The landing at the start, counted during the countdown, before this mode root was set.
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.plane->landed; }, 60 * 5, "the landing at the start"));
     ASSERT_NO_FATAL_FAILURE(TakeOffAndClimb(run));

@@ -121,7 +121,7 @@ TEST(AirbusModeController, LandingsBeforeTheStartOfPlayAreIgnored) {
     ASSERT_TRUE(run.Open(1));
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.sc->start0; }, 600, "start0"));
     run.app->RunFrames(1);
-    run.Land(3);  // the route's only strip
+    run.Land(1);  // the route's only strip
     EXPECT_EQ(run.app->LogCount(kWrongAirstrip), 1);
     run.sc->ReleaseStartHold();
     ASSERT_TRUE(run.PageTipsAndCountDown());
@@ -133,7 +133,7 @@ TEST(AirbusModeController, ARouteOfOneStripCompletesOnTheFirstLandingWithNoTimeA
     ASSERT_TRUE(run.Play(1));
     float before = run.gui->countdownTimer.endTime;
     run.app->RunFor(1.0);
-    run.Land(3);
+    run.Land(1);
     EXPECT_TRUE(run.mode->end.finished);
     EXPECT_EQ(run.gui->countdownTimer.endTime, before);
     EXPECT_FALSE(run.app->HasLog("SUCCESSFULL LANDING"));
@@ -206,7 +206,7 @@ TEST(AirbusModeController, ATrackWhoseBoardIdNamesNoBoardShowsNoMarkerAndStoresN
     ASSERT_TRUE(run.Play(1));
     run.mode->tracks[1].board_id = 99;
     run.app->RunFor(1.0);
-    run.Land(3);
+    run.Land(1);
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.mode->gameEnd_window.Buttons() != -1; }, 60 * 4, "the buttons"));
     EXPECT_FALSE(run.mode->gameEnd_window.HighScoreShown());
     EXPECT_FALSE(run.input->Keyboard().active) << "no name entry";

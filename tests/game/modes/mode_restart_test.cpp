@@ -14,7 +14,7 @@ TEST(ModeRestart, AirlinerNextStoresTheNextTrackAndStartsItAndAfterTheLastTrackG
     ASSERT_TRUE(run.Play(1));
     ASSERT_TRUE(run.sc->fast_restart) << "the Airfield allows a fast restart";
     run.app->RunFor(1.0);
-    run.Land(3);
+    run.Land(1);
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.mode->gameEnd_window.Shown(); }, 60 * 4, "the end window"));
     ASSERT_TRUE(run.EnterNameAndWaitForButtons("ACE"));
     ASSERT_EQ(run.mode->gameEnd_window.Buttons(), 1);
