@@ -30,9 +30,7 @@ int Count(const std::string& text, const std::string& what) {
 TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTheLogAndAnalytics) {
     const std::string dir = testing::TempDir() + "/airfield_exe";
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
-    std::string why;
-    const std::string script = AirfieldRoadScript(why);
-    ASSERT_FALSE(script.empty()) << why;
+    const std::string script = AirfieldRoadScript();
     std::ofstream(dir + "/road.txt") << script;
     const std::string cmd = "env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(PROPWASH_EXE) +
                             " --headless --debug-build --scene Airfield --input " + dir + "/road.txt --seconds " +
