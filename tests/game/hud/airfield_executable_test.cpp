@@ -50,6 +50,7 @@ TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTh
         "SceneController_game: on-screen message \"3\"",             // the countdown
         "SceneController_game: on-screen message \"0\"",
         "SceneController_game: start2",
+        "Airstrip : Runway09 >>>>> PLANE TOOK OFF <<<<<<",          // the throttle and elevator keys
         "[GUI CONTROLLER] GuiAction()    id : 0",                    // the pause button
         "PauseGame  GUIController",
         "[Gui Controller] DoMoveWindow(0)  ENDED !!!! 3",            // the pause window is in
@@ -68,6 +69,7 @@ TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTh
         at = found + step.size();
     }
     EXPECT_EQ(Count(log, "MainGui     LoadMenu()       >>>  start <<<< "), 1);
+    EXPECT_EQ(Count(log, "InputController    PlatformDetect() activated controls : 2"), 1) << "the desktop's keyboard mode";
     EXPECT_EQ(Count(log, "[error]"), 0) << log;
 
     const std::string events = ReadFile(dir + "/analytics.jsonl");
