@@ -23,10 +23,11 @@ namespace pw {
 std::string UsageText() {
     return "usage: propwash [--headless] [--scene NAME] [--content DIR] [--prefs FILE] [--input FILE]\n"
            "                [--seconds S | --frames N] [--fps F] [--log FILE] [--analytics FILE]\n"
-           "                [--seed N] [--debug-build] [--screenshot FILE]\n"
+           "                [--seed N] [--debug-build] [--screenshot FILE] [--platform NAME]\n"
            "  --headless         no window: fixed frame time, state only (the default when there is\n"
            "                     no display or no desktop backend in this build)\n"
-           "  --screenshot FILE  on the desktop, saves a PNG of the last frame\n";
+           "  --screenshot FILE  on the desktop, saves a PNG of the last frame\n"
+           "  --platform NAME    the platform the device reports (\"Android\": the touch controls)\n";
 }
 
 namespace {
@@ -77,6 +78,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, RunOptions& o, std::
         else if (a == "--log") { if (!value(o.logFile)) return false; }
         else if (a == "--analytics") { if (!value(o.analyticsFile)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshotFile)) return false; }
+        else if (a == "--platform") { if (!value(o.platform)) return false; }
         else if (a == "--seconds") {
             if (!value(v)) return false;
             if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxRunSeconds) {
@@ -160,6 +162,8 @@ int Run(const RunOptions& o, const std::function<void(App&)>& registerGame, cons
     if (auto* services = ServicesSystem::Of(app); services && !o.analyticsFile.empty())
         if (!services->Analytics().OpenFile(o.analyticsFile))
             Log::Error("propwash: cannot open the analytics file " + o.analyticsFile);
+    if (auto* services = ServicesSystem::Of(app); services && !o.platform.empty())
+        services->Device().SetPlatformName(o.platform);
     if (!o.inputFile.empty()) LoadInputScript(app, o.inputFile);
     if (prepare) prepare(app);
 

@@ -34,6 +34,7 @@ struct RunOptions {
     bool debugBuild = false;
     bool help = false;
     std::string screenshotFile;  // desktop only: a PNG of the last frame
+    std::string platform;        // empty: the build's own platform ("Linux")
 };
 
 // Parses argv; false with the reason in `error`.

@@ -7,7 +7,9 @@
 // tables shorter than the device class fall back (default layout, last entry) with one error line;
 // a stick's touch box is measured on its drawn base plate through the interface camera and centred
 // on the stick as drawn, at any screen shape (a stick without that camera or plate says so once and
-// takes no touches).
+// takes no touches). The controller starts in the control mode that its platform_controls name for
+// the device's platform (the desktop build: the keyboard axes); an unknown platform name is one
+// error line and keeps the scene's mode.
 // Every control a finger began on gets "FingerEnd" when it lifts or is cancelled.
 // Does not: store the settings panel's choices (the settings panel does).
 //

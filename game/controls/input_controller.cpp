@@ -3,6 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/services/services_system.h"
 #include "game/controls/accelerometer_controller.h"
 #include "game/controls/analog_stick.h"
 #include "game/controls/controls.h"
@@ -46,6 +47,7 @@ void InputController::Awake() {
     GetApp().Instances().Set(this);
     gamepad_ = GamepadHelper::GetGamepad(GetApp());
     if (auto* sys = GetApp().GetSystem<ControlsSystem>()) sys->usingGamepad = gamepad_ != nullptr;
+    PlatformDetect();  // before the sticks are laid out, which follows the mode it picks
 }
 
 void InputController::Start() {
@@ -197,8 +199,35 @@ void InputController::GetButtonInput(int id, float val) {
     if (id == 1 && weaponController) SetFiring(val > 0);
 }
 
+int InputController::PlatformId(std::string_view platformName) {
+    struct Entry {
+        std::string_view name;
+        int id;
+    };
+    static constexpr Entry kPlatforms[] = {
+        {"macOS", 1}, {"Windows", 2}, {"iOS", 8}, {"Android", 11}, {"Linux", 13}, {"WebGL", 17},
+    };
+    for (const Entry& e : kPlatforms)
+        if (e.name == platformName) return e.id;
+    return UnknownPlatform;
+}
+
+// The device's platform never changes while the game runs: its identifier is looked up once.
+int InputController::DevicePlatformId() {
+    if (platformResolved_) return platformId_;
+    platformResolved_ = true;
+    auto* services = ServicesSystem::Of(GetApp());
+    if (!services) return platformId_;  // no device service (a bare test app): no platform
+    const std::string& name = services->Device().PlatformName();
+    platformId_ = PlatformId(name);
+    if (platformId_ == UnknownPlatform)
+        Log::Error("InputController   platform \"" + name +
+                   "\" has no platform identifier: no platform_controls entry applies");
+    return platformId_;
+}
+
 void InputController::PlatformDetect() {
-    act_pltf = 11;  // the platform identifier of Android
+    act_pltf = DevicePlatformId();
     if (platform_controls.empty()) return;
     Log::Info("InputController       >>>>> PlatformDetect <<<<<   actual platform == " + std::to_string(act_pltf));
     for (const PlatformControls& p : platform_controls)

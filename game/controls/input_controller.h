@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -54,6 +55,13 @@ public:
 
     static constexpr int DefaultRemoteMode = 2;
 
+    // The platform identifiers that platform_controls entries name (platform_name), by the
+    // platform name the device service reports:
+    //   1 "macOS", 2 "Windows", 8 "iOS", 11 "Android", 13 "Linux", 17 "WebGL".
+    // A name outside the table has the identifier UnknownPlatform, which no entry names.
+    static constexpr int UnknownPlatform = -1;
+    static int PlatformId(std::string_view platformName);
+
     Ref<AnalogStick> analogStick_left;
     Ref<GameObject> analogStick_left_obj;
     Ref<AnalogStick> analogStick_right;
@@ -95,6 +103,10 @@ public:
     void SetupResolution(int device);
     void WeaponSetup(Component* cnt);
     void GetButtonInput(int id, float val);
+    // Stores the identifier of the platform the device service reports in act_pltf and applies
+    // the matching platform_controls entries (the last wins). Runs once when the controller is
+    // created, so the desktop build starts in the mode its entry names; the training lessons
+    // can send it again by name.
     void PlatformDetect();
     void NoControl();
     void JoysticksControl();
@@ -130,11 +142,14 @@ private:
     void GamepadStep(float frameTime);
     void ZeroAll();
     void SetFiring(bool on);
+    int DevicePlatformId();
     void LayOutBoth();
     void LayOutLeftOnly();
     void LockSticks();
     Routine SetupSticksRoutine();
     Routine SetupResolutionRoutine(int device);
+    int platformId_ = UnknownPlatform;
+    bool platformResolved_ = false;
     ControlValues Values() const { return {thrust_input, turn_input, roll_input, elevator_input}; }
     void SetValues(const ControlValues& v);
 

@@ -19,7 +19,7 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnes) {
     std::string err;
     ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Field", "--content", "c", "--prefs", "p.db", "--input", "i.txt",
                                   "--frames", "12", "--fps", "30", "--log", "l.txt", "--analytics", "a.jsonl",
-                                  "--seed", "42", "--debug-build"},
+                                  "--seed", "42", "--debug-build", "--platform", "Android"},
                                  o, err))
         << err;
     EXPECT_EQ(o.scene, "Field");
@@ -32,9 +32,11 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnes) {
     EXPECT_EQ(o.analyticsFile, "a.jsonl");
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.debugBuild);
+    EXPECT_EQ(o.platform, "Android");
 
     struct Case { std::vector<std::string> args; const char* mentions; } bad[] = {
         {{"--frames"}, "needs a value"},
+        {{"--platform"}, "needs a value"},
         {{"--frames", "ten"}, "--frames"},
         {{"--seconds", "-1"}, "--seconds"},
         {{"--fps", "0"}, "--fps"},

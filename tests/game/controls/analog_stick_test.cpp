@@ -196,6 +196,7 @@ TEST(AnalogStick, TheTouchBoxLiesOnTheDrawnStickAtEachScreenShape) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         EXPECT_EQ(ResolutionController::ProfileIndexFor(c.width, c.height), c.deviceClass);
         auto app = MakeGameApp(c.width, c.height);
+        ServicesSystem::Of(*app)->Device().SetPlatformName("Android");  // a touch device: the sticks fly
         app->Prefs().SetInt("device_settings", c.deviceClass);  // as the loader stores it
         ASSERT_TRUE(app->LoadSceneNow("Airfield"));
         auto* sc = app->FindObjectOfType<SceneController_game>();

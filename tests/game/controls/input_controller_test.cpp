@@ -6,8 +6,10 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render.h"
+#include "engine/services/services_system.h"
 #include "game/controls/controls.h"
 #include "game/controls/controls_rig.h"
+#include "game/flight/plane_controller.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
 #include "support/test_app.h"
@@ -279,6 +281,83 @@ TEST(InputController, APadThrottleInTheAirfieldReachesFullThrottle) {
     app->RunFor(8.0 - app->GetTime().realtimeSinceStartup);
     EXPECT_EQ(ic->control_mode, 2);
     EXPECT_FLOAT_EQ(ic->thrust_input, 1.0f);
+}
+
+TEST(InputController, EachPlatformNameHasItsIdentifier) {
+    struct Case { const char* name; int id; } cases[] = {
+        {"macOS", 1}, {"Windows", 2}, {"iOS", 8}, {"Android", 11}, {"Linux", 13}, {"WebGL", 17},
+        {"", InputController::UnknownPlatform}, {"linux", InputController::UnknownPlatform},
+        {"BeOS", InputController::UnknownPlatform},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InputController::PlatformId(c.name), c.id) << c.name;
+}
+
+// The shipped controller made on a device of each platform: the desktop flies on the keyboard
+// axes and shows both sticks, whose knobs follow the keys; the touch platforms keep the sticks.
+TEST(InputController, TheShippedControllerPicksItsControlModeByPlatform) {
+    struct Case { const char* platform; int actPltf, mode; bool matched, error; } cases[] = {
+        {"Linux", 13, 2, true, false},
+        {"Android", 11, 0, false, false},
+        {"iOS", 8, 0, false, false},
+        {"Windows", 2, 0, false, false},
+        {"BeOS", InputController::UnknownPlatform, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        TestApp app;
+        auto* services = ServicesSystem::Of(app);
+        ASSERT_NE(services, nullptr);
+        services->Device().SetPlatformName(c.platform);
+        app.Spawn<AnalogStick>("LeftStick");
+        app.Spawn<AnalogStick>("RightStick").is_left = false;
+        int errors = -1;
+        GameObject* t = LoadShippedTemplate(app, "/Resources/Controls/InputController.json", errors);
+        ASSERT_NE(t, nullptr);
+        GameObject* made = app.Instantiate(*t);
+        ASSERT_NE(made, nullptr);
+        app.RunFrames(1);
+        auto* ic = made->GetComponent<InputController>();
+        ASSERT_NE(ic, nullptr);
+        EXPECT_EQ(ic->act_pltf, c.actPltf);
+        EXPECT_EQ(ic->control_mode, c.mode);
+        EXPECT_EQ(app.LogCount("InputController       >>>>> PlatformDetect <<<<<   actual platform == " +
+                               std::to_string(c.actPltf)), 1);
+        EXPECT_EQ(app.LogCount("InputController    PlatformDetect() activated controls : 2"), c.matched ? 1 : 0);
+        EXPECT_EQ(app.LogCount("has no platform identifier"), c.error ? 1 : 0);
+        EXPECT_TRUE(ic->sticksStatus) << "both sticks show in touch and in keyboard mode";
+    }
+}
+
+// The shipped Airfield started directly on the desktop build: after the countdown the throttle
+// key (w) opens the throttle and the elevator key (down arrow) pulls the plane off the runway.
+TEST(InputController, OnTheDesktopTheThrottleAndElevatorKeysFlyTheAirfieldPlaneOffTheRunway) {
+    auto app = MakeGameApp();
+    ASSERT_EQ(ServicesSystem::Of(*app)->Device().PlatformName(), "Linux");
+    ASSERT_TRUE(app->LoadSceneNow("Airfield"));
+    app->RunFrames(1);
+    auto* sc = app->FindObjectOfType<SceneController_game>();
+    ASSERT_NE(sc, nullptr);
+    sc->ReleaseStartHold();
+    ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, 60 * 15, "start2"));
+    auto* ic = InputController::Instance();
+    ASSERT_NE(ic, nullptr);
+    EXPECT_EQ(ic->control_mode, 2);
+    auto* plane = app->FindObjectOfType<PlaneController>();
+    ASSERT_NE(plane, nullptr);
+    Transform& body = plane->GetTransform();
+    const Vector3 start = body.Position();
+    app->RunFor(1.0);
+    EXPECT_NEAR(body.Position().y, start.y, 0.3f) << "parked while no key is held";
+    auto* input = app->GetSystem<InputSystem>();
+    input->SetKey("w", true);
+    ASSERT_TRUE(app->RunUntilOrFail([&] { return ic->thrust_input >= 1.0f; }, 60 * 3, "full throttle"));
+    input->SetKey("w", false);
+    app->RunFor(0.5);
+    EXPECT_FLOAT_EQ(ic->thrust_input, 1.0f) << "the throttle axis holds where the key left it";
+    input->SetKey("down", true);
+    ASSERT_TRUE(app->RunUntilOrFail([&] { return body.Position().y > start.y + 5; }, 60 * 20, "climbing 5 m"));
+    EXPECT_LT(ic->elevator_input, 0.0f) << "the down arrow pulls";
+    EXPECT_LT((body.Position() - start).Magnitude(), 400.0f) << "it left the ground within the runway";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The executable with an input script: a take-off from Runway09, a turn back and a landing on
-// Runway27, flown on the touch sticks of the shipped Airfield (the directly started scene flies
-// its debug carrier's trainer).
+// Runway27, flown on the touch sticks of the shipped Airfield on a touch platform (the directly
+// started scene flies its debug carrier's trainer).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +48,7 @@ TEST(LandingStrip, ThroughTheExecutableACircuitEndsWithTheLandingCountedOnTheSec
                              "21.0 touch begin 0 474 300\n"
                              "21.1 touch move 0 474 229\n"
                              "21.2 touch end 0\n";
-    std::string cmd = std::string(PROPWASH_EXE) + " --headless --scene Airfield --seconds 40 --input " + script +
+    std::string cmd = std::string(PROPWASH_EXE) + " --headless --platform Android --scene Airfield --seconds 40 --input " + script +
                       " --prefs " + prefs + " --log " + log + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string text = ReadAll(log);

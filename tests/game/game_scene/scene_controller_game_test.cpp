@@ -161,32 +161,38 @@ struct HoldRecorder : Behaviour {
 };
 
 TEST(SceneController_game, AHeadlessRunWithAPadAndAHeldThrottleKeyMovesNothingDuringTheStartHold) {
-    std::string dir = TempDir();
-    std::string script = dir + "/input.txt";
-    std::ofstream(script) << "0.0 joystick add \"Xbox Wireless Controller\"\n"
-                             "0.6 pad stick left 0.0 1.0\n"
-                             "0.8 pad stick left 0.0 0.0\n"
-                             "0.6 key down w\n";
-    RunOptions options;
-    std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Airfield", "--input", script, "--frames", "240", "--prefs",
-                                  dir + "/prefs.db", "--log", dir + "/log.txt"},
-                                 options, error))
-        << error;
-    HoldRecorder::Result result;
-    int rc = pw::Run(options, RegisterGame, [&](App& app) {
-        // One frame before the scene loads: the pad is connected when the scene's input
-        // controller looks for it (as on the road from the boot scene).
-        app.RunFrames(1);
-        GameObject& g = app.CreateObject("HoldRecorder");
-        app.DontDestroyOnLoad(g);
-        g.AddComponent<HoldRecorder>().out = &result;
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_GT(result.holdFrames, 200);
-    EXPECT_EQ(result.maxThrust, 0);
-    EXPECT_EQ(result.controlModeSeen, 0);  // the pad's throttle did not reach the controls
-    EXPECT_LT(result.maxTravel, 0.2f);
+    // On the desktop the keys are the controls; on a touch platform the pad's throttle would
+    // switch the sticks to the keys.
+    struct Case { const char* platform; int mode; } cases[] = {{"Linux", 2}, {"Android", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        std::string dir = TempDir() + "/" + c.platform;
+        std::string script = dir + "_input.txt";
+        std::ofstream(script) << "0.0 joystick add \"Xbox Wireless Controller\"\n"
+                                 "0.6 pad stick left 0.0 1.0\n"
+                                 "0.8 pad stick left 0.0 0.0\n"
+                                 "0.6 key down w\n";
+        RunOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine({"--headless", "--scene", "Airfield", "--input", script, "--frames", "240", "--prefs",
+                                      dir + "_prefs.db", "--log", dir + "_log.txt", "--platform", c.platform},
+                                     options, error))
+            << error;
+        HoldRecorder::Result result;
+        int rc = pw::Run(options, RegisterGame, [&](App& app) {
+            // One frame before the scene loads: the pad is connected when the scene's input
+            // controller looks for it (as on the road from the boot scene).
+            app.RunFrames(1);
+            GameObject& g = app.CreateObject("HoldRecorder");
+            app.DontDestroyOnLoad(g);
+            g.AddComponent<HoldRecorder>().out = &result;
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_GT(result.holdFrames, 200);
+        EXPECT_EQ(result.maxThrust, 0);
+        EXPECT_EQ(result.controlModeSeen, c.mode);  // the pad's throttle did not reach the controls
+        EXPECT_LT(result.maxTravel, 0.2f);
+    }
 }
 
 TEST(SceneController_game, TheStoredTransmitterLayoutHoldsFromStart0) {

@@ -30,9 +30,7 @@ int Count(const std::string& text, const std::string& what) {
 TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTheLogAndAnalytics) {
     const std::string dir = testing::TempDir() + "/airfield_exe";
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
-    std::string why;
-    const std::string script = AirfieldRoadScript(why);
-    ASSERT_FALSE(script.empty()) << why;
+    const std::string script = AirfieldRoadScript();
     std::ofstream(dir + "/road.txt") << script;
     const std::string cmd = "env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(PROPWASH_EXE) +
                             " --headless --debug-build --scene Airfield --input " + dir + "/road.txt --seconds " +
@@ -52,6 +50,7 @@ TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTh
         "SceneController_game: on-screen message \"3\"",             // the countdown
         "SceneController_game: on-screen message \"0\"",
         "SceneController_game: start2",
+        "Airstrip : Runway09 >>>>> PLANE TOOK OFF <<<<<<",          // the throttle and elevator keys
         "[GUI CONTROLLER] GuiAction()    id : 0",                    // the pause button
         "PauseGame  GUIController",
         "[Gui Controller] DoMoveWindow(0)  ENDED !!!! 3",            // the pause window is in
@@ -70,6 +69,7 @@ TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTh
         at = found + step.size();
     }
     EXPECT_EQ(Count(log, "MainGui     LoadMenu()       >>>  start <<<< "), 1);
+    EXPECT_EQ(Count(log, "InputController    PlatformDetect() activated controls : 2"), 1) << "the desktop's keyboard mode";
     EXPECT_EQ(Count(log, "[error]"), 0) << log;
 
     const std::string events = ReadFile(dir + "/analytics.jsonl");

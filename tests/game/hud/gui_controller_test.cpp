@@ -10,6 +10,7 @@
 #include "game/common/text_handler.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/controls/finger_manager.h"
+#include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
 #include "game/register_game.h"
 #include "game/shell/music_controller.h"
@@ -230,7 +231,7 @@ TEST(GuiController, TheBriefingShowsTheModeAndTheCountdownDigitsReachTheMessageS
 }
 
 // The executable's runner, headless, with an input script: the scene waits for the start button,
-// a tap on it runs the countdown, the throttle and elevator sticks fly the plane off the runway, a
+// a tap on it runs the countdown, the throttle and elevator keys fly the plane off the runway, a
 // tap on the pause button pauses, a tap on resume goes on, and the back key returns to the menu.
 struct RunRecorder : Behaviour {
     struct Result {
@@ -238,6 +239,7 @@ struct RunRecorder : Behaviour {
         float scaleAt13s = -1, scaleAt15s = -1;
         bool pauseWindowAt13s = false, pausedAt15s = true;
         float runwayHeight = 0, maxHeight = -1e9f;
+        int controlModeAt10s = -1;
         double sceneClockAt12_5s = -1, sceneClockAt13_5s = -1;
         std::string sceneAt18s;
     };
@@ -260,6 +262,8 @@ struct RunRecorder : Behaviour {
         if (Due(1.0) && sc) out->heldAt1s = sc->gameStart_hold && !sc->start1;
         if (Due(2.0) && sc) out->start1At2s = sc->start1 && !sc->start2;
         if (Due(6.0) && sc) out->start2At6s = sc->start2;
+        if (Due(10.0))
+            if (auto* input = app.Instances().Get<InputController>().Get()) out->controlModeAt10s = input->control_mode;
         if (Due(12.5)) out->sceneClockAt12_5s = app.GetTime().timeSinceLevelLoad;
         if (Due(13.0) && gui) {
             out->scaleAt13s = app.GetTime().timeScale;
@@ -279,9 +283,7 @@ struct RunRecorder : Behaviour {
 TEST(GuiController, TheAirfieldRunsFromTheStartButtonThroughFlightPauseAndResumeToTheMenuByScript) {
     const std::string dir = testing::TempDir();
     const std::string script = dir + "/hud_taps.txt";
-    std::string why;
-    const std::string text = AirfieldRoadScript(why);
-    ASSERT_FALSE(text.empty()) << why;
+    const std::string text = AirfieldRoadScript();
     std::ofstream(script) << text;
     RunOptions options;
     std::string error;
@@ -299,6 +301,7 @@ TEST(GuiController, TheAirfieldRunsFromTheStartButtonThroughFlightPauseAndResume
     EXPECT_TRUE(result.heldAt1s) << "the scene waits for the start button";
     EXPECT_TRUE(result.start1At2s);
     EXPECT_TRUE(result.start2At6s) << "the countdown ran";
+    EXPECT_EQ(result.controlModeAt10s, 2) << "the desktop build flies on the keyboard axes";
     EXPECT_GT(result.maxHeight, result.runwayHeight + 5.0f) << "the plane flew off the runway";
     EXPECT_EQ(result.scaleAt13s, 0.0f);
     EXPECT_TRUE(result.pauseWindowAt13s);
