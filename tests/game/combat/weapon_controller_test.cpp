@@ -79,6 +79,7 @@ TEST(WeaponController, HeldFireIsGatedByTheFireRatio) {
     ASSERT_NO_FATAL_FAILURE(r.Start());
     Gun(r).burstMode = false;
     Gun(r).fire_ratio = 0.5f;
+    r.sc->GetInputController()->control_mode = 5;  // the test holds the trigger, not the keyboard
     int start = Gun(r).bullets;
     r.wc->firing = true;
     r.app->RunFor(1.2);
