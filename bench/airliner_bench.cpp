@@ -28,15 +28,7 @@ void BM_AirlinerFrameVsEmptyApp(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    std::vector<double> emptyRounds, runRounds;
-    for (auto _ : state) {
-        emptyRounds.push_back(rounds::SecondsPerFrame(empty, kRoundFrames));
-        runRounds.push_back(rounds::SecondsPerFrame(run, kRoundFrames));
-    }
-    const double e = rounds::Median(emptyRounds), r = rounds::Median(runRounds);
-    state.counters["airliner_frame_us"] = r * 1e6;
-    state.counters["empty_frame_us"] = e * 1e6;
-    state.counters["airliner_vs_empty_app_ratio"] = e > 0 ? r / e : 0.0;
+    rounds::FrameRatioAgainstEmpty(state, empty, run, kRoundFrames, "airliner");
 }
 BENCHMARK(BM_AirlinerFrameVsEmptyApp)->Iterations(40)->Unit(benchmark::kMicrosecond);
 

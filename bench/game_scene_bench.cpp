@@ -63,15 +63,7 @@ void BM_AirfieldFrameVsEmptyApp(benchmark::State& state) {
     App flight(FlightBenchOptions());
     MakeApp(flight);
     if (!Fly(flight, state)) return;
-    std::vector<double> emptyRounds, flightRounds;
-    for (auto _ : state) {
-        emptyRounds.push_back(rounds::SecondsPerFrame(empty, kFramesPerRound));
-        flightRounds.push_back(rounds::SecondsPerFrame(flight, kFramesPerRound));
-    }
-    const double e = rounds::Median(emptyRounds), f = rounds::Median(flightRounds);
-    state.counters["airfield_frame_us"] = f * 1e6;
-    state.counters["empty_frame_us"] = e * 1e6;
-    state.counters["airfield_vs_empty_app_ratio"] = e > 0 ? f / e : 0.0;
+    rounds::FrameRatioAgainstEmpty(state, empty, flight, kFramesPerRound, "airfield");
     state.counters["airfield_vs_empty_app_ratio_goal"] = kFrameRatioGoal;
 }
 BENCHMARK(BM_AirfieldFrameVsEmptyApp)->Iterations(40)->Unit(benchmark::kMicrosecond);

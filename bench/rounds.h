@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace pw::rounds {
@@ -25,6 +26,21 @@ double SecondsEach(int times, F&& once) {
 template <class AppT>
 double SecondsPerFrame(AppT& app, int frames) {
     return SecondsEach(frames, [&] { app.Frame(); });
+}
+
+// One round of `frames` frames of each App per benchmark iteration, alternating; writes
+// `<name>_frame_us`, `empty_frame_us` and `<name>_vs_empty_app_ratio` from the medians of the rounds.
+template <class State, class AppT>
+void FrameRatioAgainstEmpty(State& state, AppT& empty, AppT& run, int frames, const std::string& name) {
+    std::vector<double> emptyRounds, runRounds;
+    for (auto _ : state) {
+        emptyRounds.push_back(SecondsPerFrame(empty, frames));
+        runRounds.push_back(SecondsPerFrame(run, frames));
+    }
+    const double e = Median(emptyRounds), r = Median(runRounds);
+    state.counters[name + "_frame_us"] = r * 1e6;
+    state.counters["empty_frame_us"] = e * 1e6;
+    state.counters[name + "_vs_empty_app_ratio"] = e > 0 ? r / e : 0.0;
 }
 
 }  // namespace pw::rounds
