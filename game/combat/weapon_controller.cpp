@@ -129,15 +129,24 @@ void WeaponController::InputControllerSetup() {
 }
 
 void WeaponController::Setup() {
+    // The HUD hides its buttons at set-up, and a search by name finds only active objects: take
+    // them from the HUD's own lists, by name, and search the scene only when there is no HUD.
+    MainGui* gui = GetApp().Instances().Get<MainGui>().Get();
+    auto objectNamed = [&](const char* name, const std::vector<Ref<GameObject>>* list) -> GameObject* {
+        if (list)
+            for (const auto& g : *list)
+                if (g && g->name == name) return g.Get();
+        return gui ? nullptr : GetApp().Find(name);
+    };
     auto buttonOf = [&](const char* name) -> FireButton* {
-        GameObject* g = GetApp().Find(name);
+        GameObject* g = objectNamed(name, gui ? &gui->fire_buttons : nullptr);
         return g ? g->GetComponent<FireButton>() : nullptr;
     };
     fire_button_1 = buttonOf("FireButton_1");
     fire_button_2 = buttonOf("FireButton_2");
     Weapon* w = CurrentWeapon();
     if (w && w->autoFire) {
-        GameObject* g = GetApp().Find("AutoFireButton_1");
+        GameObject* g = objectNamed("AutoFireButton_1", gui ? &gui->autoFire_buttons : nullptr);
         autoFire_button = g ? g->GetComponent<AutoFireButton>() : nullptr;
         if (autoFire_button) autoFire_button->Setup(this);
     }

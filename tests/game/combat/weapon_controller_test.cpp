@@ -23,6 +23,21 @@ TEST(WeaponController, TheArmedCubEnablesItsGunAndShowsItsAmmunition) {
     EXPECT_EQ(r.app->ErrorCount(), 0);
 }
 
+// The HUD hides its action buttons at set-up; a set-up of the weapons after that still finds them.
+TEST(WeaponController, ASetupWhileTheHudsButtonsAreHiddenStillLinksThem) {
+    CombatRun r;
+    ASSERT_NO_FATAL_FAILURE(r.Start());
+    for (auto& b : r.gui->fire_buttons)
+        if (b) b->SetActive(false);
+    for (auto& b : r.gui->autoFire_buttons)
+        if (b) b->SetActive(false);
+    r.wc->fire_button_1 = Ref<FireButton>();
+    r.wc->fire_button_2 = Ref<FireButton>();
+    r.wc->Setup();
+    EXPECT_TRUE(r.wc->fire_button_1);
+    EXPECT_TRUE(r.wc->fire_button_2);
+}
+
 TEST(WeaponController, ARayShotHitsItsTargetOneTenthOfASecondAfterTheTrigger) {
     CombatRun r;
     HitProbe* pboard = nullptr;
