@@ -13,6 +13,7 @@
 #include "game/multiplayer/multiplayer.h"
 #include "game/services/services.h"
 #include "game/shell/shell.h"
+#include "game/vr/vr.h"
 #include "game/world/world.h"
 
 namespace pw {
@@ -29,6 +30,7 @@ void RegisterGame(App& app) {
     RegisterFlight(app);
     RegisterWorld(app);
     RegisterHud(app);
+    RegisterVr(app);
     RegisterCombat(app);
     RegisterGameScene(app);
 }

@@ -12,8 +12,12 @@
 //
 // Owns: the Damage record and SendHit, the weapons and the projectiles; targets and turrets come
 // here too.
-// May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight;
-// hud (the HUD's info lines and fire buttons).
+// The weapon system is the visual body's IPlaneWeapons (it hears of water, landings and the crash
+// through it) and sends each trigger of a match to the peer through the match controller's
+// IPlaneNetwork, which the hub hands out.
+//
+// May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight (its
+// seams); hud (the HUD's info lines and fire buttons); vr (the water-bomb panel).
 // Registers: WeaponController, PointerInfo, DebugWeaponCollider, TargetLockG, TurretController and
 // the projectile and blast components, through RegisterCombat (module "combat").
 #pragma once

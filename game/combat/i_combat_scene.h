@@ -1,9 +1,12 @@
 // ICombatScene: what the weapon system reads on the scene hub of a game scene: the start flag
-// start1, whether the scene is a combat scene and whether a two-player match runs. The hub
-// implements it; FindSceneHub<ICombatScene> finds it.
+// start1, whether the scene is a combat scene, whether a two-player match runs and the match
+// controller the shots of a match go through. The hub implements it; FindSceneHub<ICombatScene>
+// finds it.
 #pragma once
 
 namespace pw {
+
+class IPlaneNetwork;
 
 class ICombatScene {
 public:
@@ -11,6 +14,8 @@ public:
     virtual bool Start1() const = 0;
     virtual bool CombatMode() const = 0;
     virtual bool MultiplayerOn() const = 0;
+    // The match controller, or none.
+    virtual IPlaneNetwork* MatchNetwork() const = 0;
 };
 
 }  // namespace pw

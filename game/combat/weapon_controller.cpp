@@ -22,6 +22,7 @@
 #include "game/controls/fire_button.h"
 #include "game/controls/input_controller.h"
 #include "game/hud/main_gui.h"
+#include "game/vr/vr_water_bomb_ui.h"
 
 namespace pw {
 
@@ -156,6 +157,11 @@ void WeaponController::Setup() {
 
 void WeaponController::SetupBody(Rigidbody* body) { main_rigidbody = body; }
 
+void WeaponController::SetOwner(Rigidbody* body, int id) {
+    main_rigidbody = body;
+    player_index = id;
+}
+
 bool WeaponController::AutoFire() {
     autoFire_status = !autoFire_status;
     firing = autoFire_status;
@@ -206,6 +212,7 @@ void WeaponController::Update() {
         if (w->bullets <= 0 && gui->fire_button_status) {
             gui->FireButtonsOff();
             firing = false;
+            if (w->isWater) VR_WaterBombUI::SetActive(GetApp(), false);
         } else if (w->bullets > 0 && !gui->fire_button_status) {
             gui->FireButtonsOn();
         }
@@ -243,6 +250,12 @@ void WeaponController::Fire() {
         if (w->burstMode) StartCoroutine(Burst());
         else if (w->isRigid_bullet) PhysicalShot();
         else StartCoroutine(RayShot());
+        // One text per trigger, a burst included; the peer's aircraft fires its own copy.
+        ICombatScene* hub = FindSceneHub<ICombatScene>(GetApp());
+        if (hub && hub->MultiplayerOn()) {
+            tmp_str = "SimpleShot #" + std::to_string(player_index) + " #" + std::to_string(current_weapon);
+            if (IPlaneNetwork* net = hub->MatchNetwork()) net->SendReliableData(tmp_str);
+        }
     }
     UpdateGui();
 }
@@ -338,6 +351,7 @@ void WeaponController::LoadWaterBomb() {
         w->active_bullet->SendMessage("Setup", main_rigidbody);
     }
     if (MainGui* gui = GetApp().Instances().Get<MainGui>().Get()) gui->FireButtonsOn();
+    VR_WaterBombUI::SetActive(GetApp(), true);
 }
 
 void WeaponController::FireBomb() {

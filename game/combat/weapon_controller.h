@@ -22,6 +22,7 @@
 #include "game/combat/damage.h"
 #include "game/combat/weapon.h"
 #include "game/controls/weapon_button_target.h"
+#include "game/flight/plane_interfaces.h"
 
 namespace pw {
 
@@ -46,7 +47,7 @@ BombFall PredictBombFall(float vd, const Vector3& local_speed, float grav_mult);
 // The ballistic marker's size: full at max_vd and above, in proportion below.
 float BombPointerSize(float vd, float max_vd, float max_pointer_size);
 
-class WeaponController : public WeaponButtonTarget {
+class WeaponController : public WeaponButtonTarget, public IPlaneWeapons {
 public:
     bool debug = false;
     Ref<Transform> main_origin;          // aim and shot rays
@@ -101,6 +102,7 @@ public:
     float vd = 0, hd = 0, ld = 0, sp1 = 0, t1 = 0;
 
     Damage tmp_dmg;
+    std::string tmp_str;                 // the last shot text sent to the peer
     float fire_rate_calc = 0;
     Ref<GameObject> actual_bullet;
     int loaded_water = 0;
@@ -115,8 +117,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    void Setup();
+    void Setup() override;
     void SetupBody(Rigidbody* body);
+    void SetOwner(Rigidbody* body, int id) override;
+    void SetPlayerIndex(int id) override { player_index = id; }
     void SetFiring(bool on) override { firing = on; }
     bool AutoFire() override;
     void EnableWeapon(int weapon);
@@ -124,11 +128,11 @@ public:
     void FireBomb();
     void LoadBomb();
     void LoadWaterBomb();
-    void Watered(bool stat);
+    void Watered(bool stat) override;
     void Landed() { UpdateGui(); }
     void ReloadWeapon(int id);
-    void ReloadAllWeapons();
-    void Crash();
+    void ReloadAllWeapons() override;
+    void Crash() override;
     void UpdateGui();
     void UnlockTarget(Transform* tr);
     void UpdateLockedTarget(Transform* trgt);

@@ -27,6 +27,7 @@
 #include "engine/core/object.h"
 #include "engine/reflect/type_registry.h"
 #include "game/cameras/main_camera_controller.h"
+#include "game/flight/plane_interfaces.h"
 #include "game/flight/plane_parts.h"
 
 namespace pw {
@@ -45,25 +46,6 @@ struct MultiplayerObjectData {
     float thrustInput = 0, rollInput = 0, pitchInput = 0, turnInput = 0;
     float input1 = 0, input2 = 0;
     std::string special_message;
-};
-
-// What the visual body asks of the match controller: it sends its events reliably to the peer.
-class IPlaneNetwork {
-public:
-    virtual ~IPlaneNetwork() = default;
-    virtual void SendReliableData(const std::string& str) = 0;
-};
-
-// What the visual body asks of the aircraft's weapons (a component on the visual body).
-class IPlaneWeapons {
-public:
-    virtual ~IPlaneWeapons() = default;
-    virtual void Setup() = 0;
-    virtual void SetOwner(Rigidbody* main_rigidbody, int player_index) = 0;
-    virtual void SetPlayerIndex(int player_index) = 0;
-    virtual void Watered(bool watered) = 0;
-    virtual void Crash() = 0;
-    virtual void ReloadAllWeapons() = 0;
 };
 
 class PlaneSmoother : public Behaviour {

@@ -457,6 +457,8 @@ void SceneController_game::LeaveMatchForMenu() {
     if (multiplayerController && !multiplayerController->beenInvited) multiplayerController->DisconnectFromMatchHard();
 }
 
+IPlaneNetwork* SceneController_game::MatchNetwork() const { return multiplayerController.Get(); }
+
 void SceneController_game::SetMultiplayerController(MultiplayerNetworkController* controller) {
     multiplayerController = controller;
 }

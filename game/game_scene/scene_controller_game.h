@@ -224,6 +224,7 @@ public:
     std::string ScenarioResource() const override;
     void SetSmoothedTarget(Transform* visualBody) override { smoothedTarget = visualBody; }
     bool CombatMode() const override { return combat_mode; }  // for the aircraft and the weapons alike
+    IPlaneNetwork* MatchNetwork() const override;
     AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
 
     // ---- the cameras (scene_controller_camera.cpp) ----

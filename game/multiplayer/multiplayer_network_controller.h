@@ -9,10 +9,12 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
+#include "game/flight/plane_interfaces.h"
 
 namespace pw {
 
-class MultiplayerNetworkController final : public Behaviour {
+// The aircraft (its visual body and its weapons) send through it as an IPlaneNetwork.
+class MultiplayerNetworkController final : public Behaviour, public IPlaneNetwork {
 public:
     bool general_lock = false;
     bool beenInvited = false;
@@ -29,7 +31,7 @@ public:
     void OnDestroy() override;
     void DeAssignReferences();
     void DisconnectFromMatchHard();
-    void SendReliableData(const std::string& str);
+    void SendReliableData(const std::string& str) override;
     uint32_t MatchId() const { return matchId_; }
 
 private:

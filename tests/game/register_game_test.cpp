@@ -12,13 +12,13 @@ namespace {
 TEST(RegisterGame, ATestAppHasEveryGameFolderRegisteredOnce) {
     TestApp app;
     for (const char* folder : {"cameras", "common", "controls", "flight", "game_scene", "hud", "menu", "modes", "multiplayer",
-                               "services", "shell"}) {
+                               "services", "shell", "vr"}) {
         SCOPED_TRACE(folder);
         EXPECT_TRUE(app.Types().HasModule(folder));
     }
     for (const char* type : {"TextHandler", "InputController", "PlaneController", "SceneController_game",
                              "SceneController_menu", "MainGui", "GuiController", "GameModeController", "MultiplayerNetworkController",
-                             "AdController", "PersistanceController"}) {
+                             "AdController", "PersistanceController", "VR_WaterBombUI"}) {
         SCOPED_TRACE(type);
         EXPECT_NE(app.Types().Find(type), nullptr);
     }

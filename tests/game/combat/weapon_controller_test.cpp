@@ -8,6 +8,7 @@
 #include "engine/input/input_system.h"
 #include "game/combat/pointer_info.h"
 #include "game/controls/input_controller.h"
+#include "game/flight/plane_smoother.h"
 
 namespace pw {
 namespace {
@@ -256,12 +257,13 @@ struct WaterRun : CombatRun {
         auto& l = gui->infoPanelController.text_line_1;
         return l.size() > 1 && l[0] && l[1] ? l[0]->text + l[1]->text : "<missing>";
     }
-    // Frames over (or away from) the water, as the visual body reports them.
+    // Frames over (or away from) the water: the plane's water handling tells the visual body,
+    // which reports it to the weapons each frame.
     void Frames(int n, bool overWater) {
-        for (int i = 0; i < n; ++i) {
-            wc->Watered(overWater);
-            app->RunFrames(1);
-        }
+        auto* body = wc->GetGameObject().GetComponent<PlaneSmoother>();
+        ASSERT_NE(body, nullptr);
+        body->Watered(overWater ? 1 : 0);
+        app->RunFrames(n);
     }
 };
 
@@ -286,6 +288,7 @@ TEST(WeaponController, TheWaterTankLoadsOneWaterBombAfterItsUnitsOverWater) {
     EXPECT_EQ(r.TankText(), "WATER TANK : FULL");
     r.Frames(120, true);
     EXPECT_EQ(r.w->bullets, 1) << "no second load while one hangs";
+    r.Frames(1, false);   // away from the water, where the tank cannot fill again
     r.wc->FireBomb();
     EXPECT_EQ(r.wc->loaded_water, 0) << "a drop clears the tank";
     r.app->RunFor(r.w->fire_ratio + 1);
