@@ -387,7 +387,8 @@ void PlaneSmoother::SetupMultiplayer(MultiplayerObjectData& mp_d, int id, Compon
 void PlaneSmoother::MultiplayerSimpleHit(float dmg, int s_id) {
     Log::Info("PlaneSmoother MultiplayerSimpleHit () ");
     last_hit_by = s_id;
-    (void)dmg;
+    // The peer's shot counts in whole points, truncated toward zero; the part struck plays no part.
+    if (PlaneController* pc = Controller()) pc->MultiplayerBulletHit(s_id, int(dmg), 0);
 }
 
 void PlaneSmoother::Pos1() {

@@ -13,6 +13,7 @@
 #include "game/cameras/camera_follow.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/combat/explosion_controller.h"
+#include "game/flight/plane_controller.h"
 #include "game/flight/plane_smoother.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
 #include "game/vr/vr_water_bomb_ui.h"
@@ -55,6 +56,20 @@ TEST(PlaneWeapons, TheVisualBodyFindsTheWeaponsAndHandsThemTheAircraftsBodyAndPl
         EXPECT_EQ(r.wc->player_index, 3) << "the player number reaches the weapons";
         EXPECT_EQ(r.app->ErrorCount(), 0);
     }
+}
+
+TEST(PlaneWeapons, APeersShotReachesThePlaneInWholePoints) {
+    CombatRun r;
+    ASSERT_NO_FATAL_FAILURE(r.Start());
+    PlaneSmoother& s = Body(r);
+    PlaneController* pc = s.plane.planeController.Get();
+    ASSERT_NE(pc, nullptr);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return pc->isStarted; }, 60, "the plane's start"));
+    float life = pc->multiplayerLife;
+    s.MultiplayerSimpleHit(7.9f, 2);
+    EXPECT_EQ(s.last_hit_by, 2);
+    EXPECT_FLOAT_EQ(pc->multiplayerLife, life - 7);
+    EXPECT_EQ(r.app->LogCount("PlaneSmoother MultiplayerSimpleHit () "), 1);
 }
 
 TEST(PlaneWeapons, ALandingReloadsTheGun) {
