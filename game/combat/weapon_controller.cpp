@@ -292,10 +292,14 @@ Routine WeaponController::RayShot() {
         tmp_dmg = Damage(player_index, dmg, normal, point);
         SendHit(*struck, tmp_dmg);
     }
-    if (shotAudio) {
-        shotAudio->Stop();
-        shotAudio->Play();
-    }
+    PlayShot();
+}
+
+void WeaponController::PlayShot() {
+    if (!shotAudio) return;
+    shotAudio->Stop();
+    ICombatScene* hub = FindSceneHub<ICombatScene>(GetApp());
+    if (AudioClip* clip = hub ? hub->ShotClip() : nullptr) shotAudio->PlayOneShot(clip);
 }
 
 void WeaponController::PhysicalShot() {
@@ -305,10 +309,7 @@ void WeaponController::PhysicalShot() {
     w->bullets -= 1;
     if (actual_bullet)
         if (auto* rb = actual_bullet->GetComponent<Rigidbody>()) rb->AddRelativeForce({0, 0, w->shoot_force});
-    if (shotAudio) {
-        shotAudio->Stop();
-        shotAudio->Play();
-    }
+    PlayShot();
 }
 
 Routine WeaponController::Burst() {

@@ -154,6 +154,7 @@ private:
     GameObject* SpawnAtGunHolder(const GameObject& original, const char* withoutHolder);
     Routine RayShot();
     void PhysicalShot();
+    void PlayShot();   // the sound bank's shot, once, on shotAudio
     Routine Burst();
     Routine ReloadBomb(float delay);
     void SmoothPointer(const Vector3& wanted, const Quaternion& reference);

@@ -225,6 +225,7 @@ public:
     void SetSmoothedTarget(Transform* visualBody) override { smoothedTarget = visualBody; }
     bool CombatMode() const override { return combat_mode; }  // for the aircraft and the weapons alike
     IPlaneNetwork* MatchNetwork() const override;
+    AudioClip* ShotClip() const override { return stuffHolder ? stuffHolder->air_shot.Get() : nullptr; }
     AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
 
     // ---- the cameras (scene_controller_camera.cpp) ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "combat_run.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "game/cameras/main_camera_controller.h"
 #include "engine/input/input_system.h"
@@ -54,6 +55,17 @@ TEST(WeaponController, ARayShotHitsItsTargetOneTenthOfASecondAfterTheTrigger) {
     EXPECT_FLOAT_EQ(board.last.damage, Gun(r).damage);
     EXPECT_EQ(board.last.player_id, r.wc->player_index);
     EXPECT_NEAR((board.last.hit_point - r.Gun().Position()).Magnitude(), 30 - 0.25f, 0.5f);
+}
+
+TEST(WeaponController, EachShotPlaysTheSoundBanksShotOnceOnTheGun) {
+    CombatRun r;
+    ASSERT_NO_FATAL_FAILURE(r.StartSingleShotsAtBoard(30));
+    ASSERT_TRUE(r.wc->shotAudio) << "the gun Cub's gun carries its sound";
+    ASSERT_TRUE(r.sc->stuffHolder && r.sc->stuffHolder->air_shot);
+    r.wc->Fire();
+    r.app->RunFor(0.2);
+    EXPECT_EQ(r.wc->shotAudio->OneShotsStarted(), 1);
+    EXPECT_EQ(r.wc->shotAudio->LastOneShot(), r.sc->stuffHolder->air_shot.Get());
 }
 
 TEST(WeaponController, ATargetDestroyedDuringTheWaitGetsNothing) {
