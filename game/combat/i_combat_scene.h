@@ -1,7 +1,7 @@
 // ICombatScene: what the weapon system reads on the scene hub of a game scene: the start flag
-// start1, whether the scene is a combat scene, whether a two-player match runs and the match
-// controller the shots of a match go through, and the shot sound of the scene's sound bank. The hub implements it; FindSceneHub<ICombatScene>
-// finds it.
+// start1, whether the scene is a combat scene, whether a two-player match runs, the match
+// controller that the shots of a match go through, and the shot sound of the scene's sound bank.
+// The hub implements it; FindSceneHub<ICombatScene> finds it.
 #pragma once
 
 namespace pw {
