@@ -74,4 +74,60 @@ bool ParseContentJson(std::string_view text, const std::string& file, Json& out)
     return true;
 }
 
+namespace {
+
+// Lays the derived list over the base list: each derived entry merges into the first base entry
+// that `same` pairs it with and no earlier entry took, or is added at the end.
+template <typename Same, typename MergeEntry>
+Json MergeList(const Json& base, const Json& derived, Same same, MergeEntry merge) {
+    Json out = base;
+    std::vector<bool> taken(out.size(), false);
+    for (const Json& d : derived) {
+        bool placed = false;
+        for (size_t i = 0; i < out.size() && !placed; ++i) {
+            if (taken[i] || !same(out[i], d)) continue;
+            out[i] = merge(out[i], d);
+            taken[i] = placed = true;
+        }
+        if (!placed) out.push_back(d);
+    }
+    return out;
+}
+
+bool SameKey(const Json& a, const Json& b, const char* key) {
+    return a.is_object() && b.is_object() && a.contains(key) && b.contains(key) && a[key] == b[key];
+}
+
+Json MergeComponent(const Json& base, const Json& derived) {
+    Json out = base;
+    for (auto it = derived.begin(); it != derived.end(); ++it) {
+        if (it.key() == "fields" && it.value().is_object() && out.contains("fields") && out["fields"].is_object())
+            for (auto f = it.value().begin(); f != it.value().end(); ++f) out["fields"][f.key()] = f.value();
+        else
+            out[it.key()] = it.value();
+    }
+    return out;
+}
+
+}  // namespace
+
+Json MergeContentJson(const Json& base, const Json& derived) {
+    if (!base.is_object() || !derived.is_object()) return derived;
+    Json out = base;
+    for (auto it = derived.begin(); it != derived.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        bool lists = out.contains(key) && out[key].is_array() && value.is_array();
+        if (key == "children" && lists)
+            out[key] = MergeList(out[key], value, [](const Json& a, const Json& b) { return SameKey(a, b, "name"); },
+                                 MergeContentJson);
+        else if (key == "components" && lists)
+            out[key] = MergeList(out[key], value, [](const Json& a, const Json& b) { return SameKey(a, b, "type"); },
+                                 MergeComponent);
+        else
+            out[key] = value;
+    }
+    return out;
+}
+
 }  // namespace pw

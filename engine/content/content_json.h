@@ -24,6 +24,14 @@ inline constexpr int kMaxContentJsonDepth = 100;
 // Parses `text`; false (with one error line "content: <file>: ...") when it cannot be used.
 bool ParseContentJson(std::string_view text, const std::string& file, Json& out);
 
+// A template built on another (`"base": "Vehicles/Cub"` at the template's root): the base's tree
+// with the derived tree laid over it. Objects keep the derived value of each key they set; a
+// child matches the base's child of the same name, a component the base's next unmatched one of
+// the same type, and a matched component takes the derived fields key by key (and "enabled");
+// whatever matches nothing is added after the base's own. `derived` is the template without its
+// "base" key.
+Json MergeContentJson(const Json& base, const Json& derived);
+
 // A short description of a value for an error line: a scalar as written (cut to a few dozen
 // characters), an array or object by its kind.
 std::string BriefJson(const Json& value);

@@ -379,9 +379,40 @@ bool ContentLoader::LoadSceneText(App& app, const std::string& text, const std::
     return b.Errors() == 0;
 }
 
+namespace {
+
+// A chain of bases longer than this is taken for a loop.
+constexpr int kMaxTemplateBases = 8;
+
+// Replaces a template's "base" by the base's tree with the template laid over it (the base may
+// have a base of its own). A base that cannot be used is one error line; the template is then
+// built without it.
+void ExpandBase(App& app, Json& j, const std::string& file, int depth) {
+    if (!j.is_object() || !j.contains("base")) return;
+    Json baseName = j["base"];
+    j.erase("base");
+    auto fail = [&](const std::string& why) { Log::Error("content: " + file + ": field 'base': " + why); };
+    if (!baseName.is_string() || baseName.get<std::string>().empty()) return fail("expected a template path");
+    std::string path = baseName.get<std::string>();
+    if (path.find("..") != std::string::npos) return fail("\"" + path + "\" leaves the resources");
+    if (depth >= kMaxTemplateBases)
+        return fail("bases nest deeper than " + std::to_string(kMaxTemplateBases) + " (a loop?)");
+    std::string baseFile = "Resources/" + path + ".json";
+    std::string text;
+    Json base;
+    if (!ReadTextFile(app.GetResources().ResourceDir() + "/" + path + ".json", text))
+        return fail("no template at \"" + path + "\"");
+    if (!ParseContentJson(text, baseFile, base) || !base.is_object()) return fail("\"" + path + "\" is not a template");
+    ExpandBase(app, base, baseFile, depth + 1);
+    j = MergeContentJson(base, j);
+}
+
+}  // namespace
+
 GameObject* ContentLoader::LoadTemplateText(App& app, const std::string& text, const std::string& file) {
     Json j;
     if (!ParseContentJson(text, file, j)) return nullptr;
+    ExpandBase(app, j, file, 0);
     App::Scope scope(app);
     Builder b(app, file, true);
     GameObject* root = b.BuildObject(j, nullptr, "");

@@ -9,6 +9,8 @@
 //
 // An object may instead be an instance of a template: {"template": "Vehicles/Plane", "name": ...,
 // "position": ..., "overrides": [{"path": "Body/Wing", "type": "BoxCollider", "fields": {...}}]}.
+// A template may be built on another: {"base": "Vehicles/Cub", "name": "CubGun", ...} is the base's
+// tree with this one laid over it (MergeContentJson in content_json.h says how the two meet).
 // References in fields name an object by its path from the scene root ("World/Runway"; inside a
 // template, from the template's root, "" being the root itself), a component of the field's type
 // on that object, or a resource: {"resource": "SoundFx/beep"}.

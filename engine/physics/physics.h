@@ -18,7 +18,8 @@
 // side at once. Units: metres, seconds, kilograms, degrees in the API, rad/s for angular velocity.
 // Bullet takes our numbers as they are (no mirror).
 //
-// What it does not: no continuous collision detection, no interpolation (the flag is stored), no
+// Continuous collision is per body (`Rigidbody.collisionDetectionMode`), for small fast bodies.
+// What it does not: no interpolation (the flag is stored), no
 // physic materials (every pair has friction 0.6 and no bounce), no cloth or soft bodies; products
 // of inertia are dropped; a body moves convex shapes only (a mesh on a body becomes its hull).
 #pragma once

@@ -38,6 +38,10 @@ struct QueryFilter {
 
 // Stored on the body; the headless loop does not interpolate.
 enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+// Discrete: contacts are found where the body is after each step, so a small fast body (a bullet)
+// can pass through a thin wall between two steps. Continuous: a body that moves farther than its
+// own radius in a step is swept along its path and stopped at the first thing it touches.
+enum class CollisionDetectionMode { Discrete, Continuous };
 
 struct RaycastHit {
     Vector3 point;

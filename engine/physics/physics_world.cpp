@@ -620,6 +620,20 @@ void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
                                  all || rb.freezeRotationZ ? 0 : 1));
     float threshold = rb.sleepThreshold > 0 ? std::sqrt(2.0f * rb.sleepThreshold) : 0.0f;
     b.setSleepingThresholds(threshold, threshold);
+    // Continuous collision sweeps a sphere a little inside the body along each step's motion once
+    // the body moves farther than its own half size in one step. The sphere stays inside so that
+    // a body resting on or skimming a surface is not stopped by the sweep.
+    float half = 0;
+    if (rb.collisionDetectionMode == CollisionDetectionMode::Continuous && b.getCollisionShape()) {
+        btTransform identity;
+        identity.setIdentity();
+        btVector3 lo, hi;
+        b.getCollisionShape()->getAabb(identity, lo, hi);
+        btVector3 h = (hi - lo) * 0.5f;
+        half = float(std::min(h.x(), std::min(h.y(), h.z())));
+    }
+    b.setCcdMotionThreshold(half);
+    b.setCcdSweptSphereRadius(half * 0.8f);
 }
 
 void PhysicsWorld::ResetMassDistribution(Rigidbody& rb) {

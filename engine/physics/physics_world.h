@@ -22,7 +22,7 @@
 // Layers: a 32 x 32 collision matrix, per-pair ignores, and layer masks on queries.
 // Queries hit triggers unless told (queriesHitTriggers, or the QueryFilter of a call).
 // Wheel rays: one broadphase look-up per body covers all its wheels.
-// Not here: continuous collision detection, interpolation, physic materials (friction is 0.6 for
+// Not here: interpolation, physic materials (friction is 0.6 for
 // every pair, no bounce), soft bodies.
 #pragma once
 

@@ -29,7 +29,7 @@ struct PhysicsWorld::Impl {
 
     // Bullet's world, less its integration of sleeping bodies: they have no velocity (Bullet zeroes
     // it when they fall asleep), so their predicted pose is the one they have; nothing reads it
-    // while they sleep (no swept boxes, no continuous collision here), and a woken body's next
+    // while they sleep (no swept boxes, and a sleeping body has no motion to sweep), and a woken body's next
     // integration predicts afresh.
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;

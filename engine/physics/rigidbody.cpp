@@ -25,6 +25,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
     PW_FIELD(t, useGravity);
     PW_FIELD(t, isKinematic);
     PW_FIELD(t, interpolation);
+    PW_FIELD(t, collisionDetectionMode);
     PW_FIELD(t, freezePositionX);
     PW_FIELD(t, freezePositionY);
     PW_FIELD(t, freezePositionZ);

@@ -41,6 +41,7 @@ public:
     bool isKinematic = false;          // moved by its transform (a teleport: no velocity) or by
                                        // MovePosition (a sweep with the move's velocity), not by forces
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;   // 0 discrete, 1 continuous
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
     bool freezeRotation = false;       // all three rotation locks at once

@@ -174,6 +174,91 @@ std::vector<std::string> LinesOf(TestApp& app, LogLevel level) {
     return out;
 }
 
+// A template on a base: the base's objects, with the derived keys, fields, components and children
+// laid over them; a base of a base counts too.
+TEST_F(ContentFixture, TemplatesOnABaseMergeChildrenByNameAndComponentsByType) {
+    std::string dir = TempDir();
+    namespace fs = std::filesystem;
+    fs::create_directories(dir + "/Resources/Vehicles");
+    std::ofstream(dir + "/Resources/Vehicles/Kite.json") << R"({"name": "Kite", "children": [
+        {"name": "Tail", "position": [0, 0, -1], "components": [
+            {"type": "Holder", "fields": {"count": 1, "speed": 4, "target": "Wing"}},
+            {"type": "Rigidbody", "fields": {"mass": 2}}]},
+        {"name": "Wing", "tag": "Wing"}]})";
+    std::ofstream(dir + "/Resources/Vehicles/RedKite.json") << R"({"base": "Vehicles/Kite", "name": "RedKite",
+        "children": [{"name": "Tail", "components": [{"type": "Holder", "fields": {"count": 5}}]}]})";
+    std::ofstream(dir + "/Resources/Vehicles/ArmedKite.json") << R"({"base": "Vehicles/RedKite", "name": "ArmedKite",
+        "children": [{"name": "Tail", "position": [0, 1, -1], "components": [{"type": "Holder", "fields": {"label": "gun"}}]},
+                     {"name": "Gun", "components": [{"type": "Holder", "fields": {"target": "Tail"}}]}]})";
+    AppOptions o = TestAppOptions();
+    o.contentDir = dir;
+    TestApp a(o);
+    PW_TYPE(a.Types(), Holder);
+    auto* t = dynamic_cast<GameObject*>(a.GetResources().Load("Vehicles/ArmedKite"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(a.ErrorCount(), 0);
+    EXPECT_EQ(t->name, "ArmedKite");
+    ASSERT_EQ(t->GetTransform().ChildCount(), 3);
+    Transform* tail = t->GetTransform().Find("Tail");
+    ASSERT_TRUE(tail);
+    auto* h = tail->GetGameObject().GetComponent<Holder>();
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->count, 5);                  // from the middle template
+    EXPECT_FLOAT_EQ(h->speed, 4.0f);         // from the base
+    EXPECT_EQ(h->label, "gun");              // from the last
+    ASSERT_TRUE(h->target);
+    EXPECT_EQ(h->target->name, "Wing");      // the base's reference, resolved in the merged tree
+    EXPECT_EQ(tail->GetGameObject().GetComponents<Holder>().size(), 1u);
+    EXPECT_TRUE(tail->GetGameObject().GetComponent<Rigidbody>());
+    EXPECT_NEAR(tail->LocalPosition().y, 1.0f, 1e-6f);
+    Transform* gun = t->GetTransform().Find("Gun");
+    ASSERT_TRUE(gun);
+    ASSERT_TRUE(gun->GetGameObject().GetComponent<Holder>()->target);
+    EXPECT_EQ(gun->GetGameObject().GetComponent<Holder>()->target->name, "Tail");
+    // The base itself is unchanged by the templates built on it.
+    auto* kite = dynamic_cast<GameObject*>(a.GetResources().Load("Vehicles/Kite"));
+    ASSERT_TRUE(kite);
+    EXPECT_EQ(kite->GetTransform().Find("Tail")->GetGameObject().GetComponent<Holder>()->count, 1);
+}
+
+// A base that cannot be used is one error line naming the file and the base; the template is built
+// without it.
+TEST_F(ContentFixture, ABadBaseIsOneErrorAndTheTemplateStillLoads) {
+    struct Case {
+        const char* base;
+        const char* says;
+    } cases[] = {
+        {R"("Vehicles/Nowhere")", "no template at \"Vehicles/Nowhere\""},
+        {R"(7)", "expected a template path"},
+        {R"("../Scenes/Field")", "leaves the resources"},
+        {R"("Vehicles/LoopA")", "a loop?"},
+        {R"("Vehicles/NotJson")", "is not a template"},
+    };
+    std::string dir = TempDir();
+    namespace fs = std::filesystem;
+    fs::create_directories(dir + "/Resources/Vehicles");
+    std::ofstream(dir + "/Resources/Vehicles/LoopA.json") << R"({"base": "Vehicles/LoopB", "name": "A"})";
+    std::ofstream(dir + "/Resources/Vehicles/LoopB.json") << R"({"base": "Vehicles/LoopA", "name": "B"})";
+    std::ofstream(dir + "/Resources/Vehicles/NotJson.json") << R"({"name": )";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        std::string name = "Kid" + std::to_string(n++);
+        std::ofstream(dir + "/Resources/Vehicles/" + name + ".json")
+            << R"({"base": )" + std::string(c.base) + R"(, "name": ")" + name + R"(", "children": [{"name": "Part"}]})";
+        AppOptions o = TestAppOptions();
+        o.contentDir = dir;
+        TestApp a(o);
+        auto* t = dynamic_cast<GameObject*>(a.GetResources().Load("Vehicles/" + name));
+        ASSERT_TRUE(t);
+        EXPECT_TRUE(t->GetTransform().Find("Part"));
+        std::vector<std::string> errors = LinesOf(a, LogLevel::Error);
+        bool named = false;
+        for (auto& e : errors) named |= e.find("field 'base'") != std::string::npos && e.find(c.says) != std::string::npos;
+        EXPECT_TRUE(named) << (errors.empty() ? "no error" : errors.front());
+    }
+}
+
 // Whatever is wrong with the JSON text, the load gives exactly one short error line naming the
 // file, and nothing escapes it.
 TEST_F(ContentFixture, EveryKindOfBadJsonIsOneShortErrorLineNamingTheFile) {

@@ -431,5 +431,39 @@ TEST(Rigidbody, WritesToASleepingBodyTakeEffect) {
     }
 }
 
+// A small fast body (a bullet at 150 m/s, 3 m a step) against a wall 0.2 m thick: in discrete mode it
+// passes through between two steps; in continuous mode it stops at the wall and reports the contact.
+TEST(Rigidbody, ContinuousCollisionStopsAFastSmallBodyAtAThinWall) {
+    struct Case {
+        CollisionDetectionMode mode;
+        bool stops;
+    } cases[] = {{CollisionDetectionMode::Discrete, false}, {CollisionDetectionMode::Continuous, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        PhysicsApp p;
+        GameObject& wall = p.app.CreateObject("Wall");
+        wall.GetTransform().SetPosition({0, 0, 10});
+        wall.AddComponent<BoxCollider>().size = {4, 4, 0.2f};
+        GameObject& g = p.app.CreateObject("Bullet");
+        g.AddComponent<SphereCollider>().radius = 0.05f;
+        Rigidbody& rb = g.AddComponent<Rigidbody>();
+        rb.mass = 0.05f;
+        rb.useGravity = false;
+        rb.collisionDetectionMode = c.mode;
+        auto& probe = g.AddComponent<physics_test::ContactProbe>();
+        p.RunSteps(1);
+        rb.SetVelocity({0, 0, 150});
+        p.RunSteps(10);
+        float z = g.GetTransform().Position().z;
+        if (c.stops) {
+            EXPECT_LT(z, 10.0f);
+            EXPECT_GE(probe.collisionEnter, 1);
+        } else {
+            EXPECT_GT(z, 20.0f);
+            EXPECT_EQ(probe.collisionEnter, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pw
