@@ -1,6 +1,7 @@
 #include "game/combat/combat.h"
 
 #include "engine/reflect/module.h"
+#include "game/combat/debug_weapon.h"
 #include "game/combat/debug_weapon_collider.h"
 #include "game/combat/pointer_info.h"
 #include "game/combat/target_lock_g.h"
@@ -14,6 +15,7 @@ void RegisterCombat(App& app) {
         PW_TYPE(t, WeaponController);
         PW_TYPE(t, PointerInfo);
         PW_TYPE(t, DebugWeaponCollider);
+        PW_TYPE(t, DebugWeapon);
         PW_TYPE(t, TargetLockG);
         PW_TYPE(t, TurretController);
         PW_TYPE(t, BulletScript);
