@@ -99,6 +99,14 @@ Weapon* WeaponController::CurrentWeapon() {
     return &weapons[size_t(current_weapon)];
 }
 
+void WeaponController::Awake() {
+    // Each scene load hands the new scene's input controller this weapon system.
+    Ref<WeaponController> self(this);
+    sceneLoadedListener_ = GetApp().AddSceneLoadedListener([self](const std::string&) {
+        if (self) self->InputControllerSetup();
+    });
+}
+
 void WeaponController::Start() { StartCoroutine(StartRoutine()); }
 
 Routine WeaponController::StartRoutine() {
@@ -405,6 +413,8 @@ void WeaponController::Crash() {
 }
 
 void WeaponController::OnDestroy() {
+    if (sceneLoadedListener_) GetApp().RemoveSceneLoadedListener(sceneLoadedListener_);
+    sceneLoadedListener_ = 0;
     if (active_pointer) GetApp().DestroyImmediate(active_pointer.Get());
 }
 

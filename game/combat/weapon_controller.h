@@ -113,6 +113,7 @@ public:
     bool crashed = false;
 
     static void Reflect(TypeBuilder<WeaponController>& t);
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -147,6 +148,7 @@ public:
     Weapon* CurrentWeapon();
 
 private:
+    int sceneLoadedListener_ = 0;
     void InputControllerSetup();
     void TouchLockCheck();
     void LockOn(Transform* hit);

@@ -13,6 +13,7 @@
 #include "game/cameras/camera_follow.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/combat/explosion_controller.h"
+#include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
 #include "game/flight/plane_smoother.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
@@ -193,6 +194,23 @@ TEST(PlaneWeapons, WithoutAVRPanelTheWaterBombCallsDoNothing) {
     VR_WaterBombUI::SetActive(*r.app, true);
     VR_WaterBombUI::SetActive(*r.app, false);
     EXPECT_EQ(r.app->ErrorCount(), 0);
+}
+
+// A weapon system kept across a scene load hands itself to the new scene's input controller, and
+// one destroyed before the load no longer answers it.
+TEST(PlaneWeapons, EachSceneLoadHandsTheNewInputControllerTheWeaponSystem) {
+    auto app = MakeGameApp();
+    GameObject& kept = app->CreateObject("KeptArms");
+    auto& wc = kept.AddComponent<WeaponController>();
+    app->DontDestroyOnLoad(kept);
+    GameObject& gone = app->CreateObject("GoneArms");
+    gone.AddComponent<WeaponController>();
+    app->DestroyImmediate(&gone);
+    ASSERT_TRUE(app->LoadSceneNow("Airfield"));
+    app->RunFrames(1);
+    auto* input = app->FindObjectOfType<InputController>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->weaponController.Get(), &wc);
 }
 
 }  // namespace
