@@ -7,6 +7,7 @@
 #include "combat_run.h"
 #include "engine/core/resources.h"
 #include "game/flight/plane_controller.h"
+#include "game/flight/plane_smoother.h"
 #include "projectile_rig.h"
 
 namespace pw {
@@ -40,7 +41,11 @@ TEST(ArmedPlanes, EachTemplateIsItsBasePlaneWithOneWeaponOfItsKind) {
         ASSERT_TRUE(pc && basePc);
         EXPECT_EQ(pc->engineForce, basePc->engineForce);
         EXPECT_EQ(body->ChildCount(), baseBody->ChildCount());
-        EXPECT_FALSE(base->GetTransform().Find("Visual")->GetGameObject().GetComponent<WeaponController>());
+        GameObject& baseVisual = base->GetTransform().Find("Visual")->GetGameObject();
+        EXPECT_FALSE(baseVisual.GetComponent<WeaponController>());
+        auto* smoother = baseVisual.GetComponent<PlaneSmoother>();
+        ASSERT_TRUE(smoother);
+        EXPECT_TRUE(smoother->explosionController) << "the unarmed plane's wreck burns too";
         auto* wc = t->GetTransform().Find("Visual")->GetGameObject().GetComponent<WeaponController>();
         ASSERT_TRUE(wc);
         ASSERT_EQ(wc->weapons.size(), 1u);
