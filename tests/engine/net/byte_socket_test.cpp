@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "support/captured_log.h"
+#include "support/loopback_listener.h"
 
 namespace pw {
 namespace {
@@ -20,68 +21,10 @@ using namespace std::chrono_literals;
 
 constexpr int PollLimit = 5000;  // polls, 1 ms apart
 
-// Listens on 127.0.0.1; a thread accepts one connection and keeps every byte until the peer
-// closes (or 5 s without data pass).
-class Listener {
-public:
-    explicit Listener(bool accept = true) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        if (!accept) return;  // bound, not listening: connections are refused
-        listen(fd_, 1);
-        thread_ = std::thread([this] { Receive(); });
-    }
-    ~Listener() {
-        if (thread_.joinable()) thread_.join();
-        close(fd_);
-    }
-    int Port() const { return port_; }
-    // Waits for the peer to close and returns what arrived.
-    const std::vector<uint8_t>& Received() {
-        if (thread_.joinable()) thread_.join();
-        return received_;
-    }
-
-private:
-    void Receive() {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) return;
-        int peer = accept(fd_, nullptr, nullptr);
-        if (peer < 0) return;
-        uint8_t buffer[4096];
-        for (;;) {
-            pollfd q{peer, POLLIN, 0};
-            if (::poll(&q, 1, 5000) <= 0) break;
-            ssize_t n = recv(peer, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            received_.insert(received_.end(), buffer, buffer + n);
-        }
-        close(peer);
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::vector<uint8_t> received_;
-};
-
-bool PollUntilSent(ByteSocket& socket) {
-    for (int i = 0; i < PollLimit && (socket.IsConnecting() || socket.QueuedBytes() > 0); ++i) {
-        socket.Poll();
-        std::this_thread::sleep_for(1ms);
-    }
-    return !socket.IsConnecting() && socket.QueuedBytes() == 0;
-}
 
 TEST(ByteSocket, SendsBytesToALoopbackListenerExactly) {
     CapturedLog log;
-    Listener listener;
+    LoopbackListener listener;
     ByteSocket socket;
     ASSERT_TRUE(socket.Connect("127.0.0.1", listener.Port()));
 
@@ -109,7 +52,7 @@ TEST(ByteSocket, SendsBytesToALoopbackListenerExactly) {
 }
 
 TEST(ByteSocket, ConnectsByHostName) {
-    Listener listener;
+    LoopbackListener listener;
     ByteSocket socket;
     ASSERT_TRUE(socket.Connect("localhost", listener.Port()));
     const uint8_t bytes[] = {1, 2, 3};
@@ -121,7 +64,7 @@ TEST(ByteSocket, ConnectsByHostName) {
 
 TEST(ByteSocket, RefusedConnectionIsAnErrorLineAndFalse) {
     CapturedLog log;
-    Listener refusing(false);
+    LoopbackListener refusing(false);
     ByteSocket socket;
     bool started = socket.Connect("127.0.0.1", refusing.Port());
     for (int i = 0; i < PollLimit && socket.IsConnecting(); ++i) {
@@ -161,7 +104,7 @@ TEST(ByteSocket, SendWithoutConnectionFails) {
 
 TEST(ByteSocket, QueueCapRefusesWhatWouldOverflow) {
     CapturedLog log;
-    Listener listener;
+    LoopbackListener listener;
     ByteSocket socket;
     socket.SetMaxQueuedBytes(16);
     ASSERT_TRUE(socket.Connect("127.0.0.1", listener.Port()));
@@ -181,7 +124,7 @@ TEST(ByteSocket, QueueCapRefusesWhatWouldOverflow) {
 }
 
 TEST(ByteSocket, MovedSocketKeepsTheConnection) {
-    Listener listener;
+    LoopbackListener listener;
     ByteSocket first;
     ASSERT_TRUE(first.Connect("127.0.0.1", listener.Port()));
     ByteSocket second = std::move(first);
