@@ -36,6 +36,7 @@
 #include "engine/core/app.h"
 #include "game/flight/airstrip_manager.h"
 #include "game/flight/flight_scene.h"
+#include "game/flight/flight_sim.h"
 #include "game/flight/jet_engine_controller.h"
 #include "game/flight/landing_strip_collider.h"
 #include "game/flight/landing_strip.h"

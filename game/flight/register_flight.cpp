@@ -9,6 +9,7 @@ void RegisterFlight(App& app) {
     RegisterModule(app, "flight", [](TypeRegistry& t) {
         PW_TYPE(t, PlaneController);
         PW_TYPE(t, PlaneSmoother);
+        PW_TYPE(t, FlightSim);
         PW_TYPE(t, JetEngineController);
         PW_TYPE(t, MyShadow);
         PW_TYPE(t, PlaneSetup);
