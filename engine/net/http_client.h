@@ -18,6 +18,10 @@ namespace pw {
 class HttpClient;
 struct CurlApi;
 
+// How the client's log lines name a request: by scheme, host and path, or not at all (a host
+// that is a setting the log must not show).
+enum class HttpUrlLog { Path, Hidden };
+
 // One request. Created by HttpClient; read it until IsDone(). All calls are cheap and never block.
 class HttpRequest {
 public:
@@ -64,6 +68,7 @@ private:
     int status_ = 0;
     bool done_ = false;
     bool tooLarge_ = false;
+    bool hideUrl_ = false;
 };
 
 class HttpClient {
@@ -79,7 +84,8 @@ public:
 
     // timeoutSeconds is real time for the whole transfer; 0 or less means no time-out.
     // Never returns null: a request that cannot start is returned already done, with its error.
-    std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds = 30);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds = 30,
+                                     HttpUrlLog urlLog = HttpUrlLog::Path);
     // application/x-www-form-urlencoded; names and values are escaped here, in the given order.
     std::shared_ptr<HttpRequest> PostForm(const std::string& url, const FormFields& fields,
                                           float timeoutSeconds = 30);
@@ -101,7 +107,8 @@ public:
 private:
     friend class HttpRequest;
     std::shared_ptr<HttpRequest> Start(std::string method, const std::string& url,
-                                       std::string postBody, float timeoutSeconds);
+                                       std::string postBody, float timeoutSeconds, HttpUrlLog urlLog);
+    static std::string Where(const HttpRequest& request);
     void Detach(HttpRequest& request);  // removes the easy handle from the multi handle
     void Complete(HttpRequest& request, int curlCode);
 
