@@ -104,18 +104,13 @@ Routine ScoreBoardController::Fetch(std::string url, std::shared_ptr<HttpRequest
         out->error = "no HTTP client";
         co_return;
     }
+    // The client times the request out on the wall clock: a headless run's frames are not paced.
     std::shared_ptr<HttpRequest> request = services->Http().Get(url, timeOut, HttpUrlLog::Hidden);
     if (keep) *keep = request;
-    const double started = GetApp().GetTime().realtimeSinceStartup;
     while (!request->IsDone()) {
         if (breakConnection) {
             request->Abort();
             out->error = "connection broken off";
-            co_return;
-        }
-        if (GetApp().GetTime().realtimeSinceStartup - started >= double(timeOut)) {
-            request->Abort();
-            out->error = "timed out after " + std::to_string(int(std::lround(timeOut))) + " s";
             co_return;
         }
         co_await NextFrame();
@@ -139,6 +134,7 @@ Routine ScoreBoardController::UploadLocalScoresCR(int boardID, bool useGameCente
     // Our own copy: a panel reading another list meanwhile does not change it.
     std::vector<Score> list = local->GetLocalScores(boardID, false);
     uploadingScores = true;
+    lastError.clear();
 
     if (useGameCenter) {
         const int best = list.empty() ? 0 : list[0].score;
@@ -165,7 +161,6 @@ Routine ScoreBoardController::UploadLocalScoresCR(int boardID, bool useGameCente
         co_await Fetch(AddScoreUrl(entry.name, entry.score, boardID), &results, &outcome);
         Log::Info("ScoreBoardController      UploadLocalScores()    yield Done ");
         if (outcome.error.empty()) {
-            lastError.clear();
             entry.posted = "true";
             GetApp().Prefs().SetString(SubmitLocalScore::SlotKey(boardID, "Posted", i + 1), entry.posted);
             Log::Info("No Error: " + entry.posted);
@@ -185,6 +180,7 @@ void ScoreBoardController::GetOnlineScores(int boardID, int limit, bool times, b
 Routine ScoreBoardController::GetOnlineScoresCR(int boardID, int /*limit*/, bool times, bool useGameCenter) {
     connected = false;
     connecting = true;
+    lastError.clear();
     if (SubmitLocalScore* local = Local()) local->GetLocalScores(boardID, times);
     downloading = true;
     const std::string url = ListUrl(boardID, times);
@@ -219,7 +215,6 @@ Routine ScoreBoardController::GetOnlineScoresCR(int boardID, int /*limit*/, bool
     co_await Fetch(url, nullptr, &outcome);
     connecting = false;
     if (outcome.error.empty()) {
-        lastError.clear();
         connected = true;
         if (!outcome.text.empty()) ParseList(outcome.text, onlineScore);
     } else {

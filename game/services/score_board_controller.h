@@ -51,7 +51,7 @@ public:
     bool connecting = false;
     bool uploadingScores = false;
     std::shared_ptr<HttpRequest> results;  // the running upload's request
-    std::string lastError;              // why the last request failed; "" after a success
+    std::string lastError;              // why a request of the last operation failed; "" when none did
 
     static void Reflect(TypeBuilder<ScoreBoardController>& t) {
         PW_FIELD(t, submitLocal);
