@@ -6,6 +6,8 @@
 #include "engine/render/text_mesh.h"
 #include "engine/services/services_system.h"
 #include "game/game_test_app.h"
+#include "game/hud/game_end_window.h"
+#include "game/hud/hud_rig.h"
 
 namespace pw {
 namespace {
@@ -193,6 +195,32 @@ TEST(AdController, TheBannerShowsUnlessDisabledAndDisableHidesIt) {
     r.ads->ShowBannerAd();
     EXPECT_FALSE(r.service->BannerShown());
     EXPECT_EQ(r.app->LogCount("Need to load like interstitial here..."), 1);
+}
+
+// The road of the shipped game: the menu makes the controller, it stays through the game scene,
+// where the end window's opening shows the ad, and a return to the menu keeps the one controller.
+TEST(AdController, TheMenusControllerServesTheEndWindowOfTheGameSceneAndStaysTheOnlyOne) {
+    HudRig r;
+    ASSERT_TRUE(r.app->LoadSceneNow("MainMenu"));
+    r.app->RunFrames(1);
+    AdController* ads = r.app->Instances().Get<AdController>().Get();
+    ASSERT_TRUE(ads);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return ads->areInterstitialsReady; }, 120, "the ad loaded in the menu"));
+    ASSERT_TRUE(r.Started());
+    ASSERT_EQ(r.app->Instances().Get<AdController>().Get(), ads) << "kept across the scene load";
+    GameEndWindow* end = r.gui->gameEnd_window.Get();
+    ASSERT_TRUE(end);
+    r.windows->PauseGame();
+    end->UpdatePanel("CRASHED", "");
+    EXPECT_EQ(r.app->LogCount("ShowInterstitialAd: True : True"), 1);
+    AdService& service = ServicesSystem::Of(*r.app)->Ads();
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return service.ShowCount() == 1; }, 400, "the ad shown while paused"));
+    EXPECT_EQ(CountEvents(*r.app, "showInterstitial"), 1);
+
+    ASSERT_TRUE(r.app->LoadSceneNow("MainMenu"));
+    r.app->RunFrames(2);
+    EXPECT_EQ(r.app->Instances().Get<AdController>().Get(), ads);
+    EXPECT_EQ(r.app->FindObjectsOfType<AdController>().size(), 1u);
 }
 
 }  // namespace
