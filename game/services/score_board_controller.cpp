@@ -36,7 +36,8 @@ void ScoreBoardController::Awake() {
 
 void ScoreBoardController::OnDisable() {
     // A routine stopped half-way must not leave a waiting panel (and its blocked input) behind.
-    if (results && !results->IsDone()) results->Abort();
+    for (auto* request : {&results, &download_})
+        if (*request && !(*request)->IsDone()) (*request)->Abort();
     downloading = false;
     connecting = false;
     uploadingScores = false;
@@ -109,6 +110,7 @@ Routine ScoreBoardController::Fetch(std::string url, std::shared_ptr<HttpRequest
     if (keep) *keep = request;
     while (!request->IsDone()) {
         if (breakConnection) {
+            breakConnection = false;  // breaks the running request, not the next ones
             request->Abort();
             out->error = "connection broken off";
             co_return;
@@ -212,7 +214,8 @@ Routine ScoreBoardController::GetOnlineScoresCR(int boardID, int /*limit*/, bool
     }
 
     Outcome outcome;
-    co_await Fetch(url, nullptr, &outcome);
+    co_await Fetch(url, &download_, &outcome);
+    download_.reset();
     connecting = false;
     if (outcome.error.empty()) {
         connected = true;

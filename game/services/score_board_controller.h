@@ -39,7 +39,7 @@ public:
     std::string secretKey;              // setting: 8 characters shared with the score service
     std::string scoreUrl;               // setting: "http://" host "/scoreboard/"
     float timeOut = DefaultTimeOutSeconds;  // seconds of real time per request
-    bool breakConnection = false;       // set: the running request is abandoned
+    bool breakConnection = false;       // set: the running request is abandoned (and it clears)
     int maxScores = 10;                 // local slots an upload scans
     int maxOnlineScores = 10;           // entries a download asks for and keeps
 
@@ -111,6 +111,7 @@ private:
     // Starts a GET and waits frame by frame until it is done, timed out or broken off.
     Routine Fetch(std::string url, std::shared_ptr<HttpRequest>* keep, Outcome* out);
     static std::string ScoreText(const LeaderboardService::Score& score);
+    std::shared_ptr<HttpRequest> download_;  // the running download's request
 };
 
 }  // namespace pw

@@ -350,7 +350,12 @@ TEST(ScoreBoardController, BreakingTheConnectionOrDisablingTheClientEndsARunning
         r.app->RunFrames(2);
         EXPECT_FALSE(r.board->downloading);
         EXPECT_FALSE(r.board->connecting);
-        r.server.Release();
+        r.server.SetHold(false);
+        r.server.SetListReply("A.1\n");
+        r.board->GetGameObject().SetActive(true);
+        ASSERT_TRUE(r.Download(kBoard, false));
+        EXPECT_TRUE(r.board->connected) << "the next download runs";
+        EXPECT_EQ(r.board->onlineScore[0].name, "A");
     }
 }
 
