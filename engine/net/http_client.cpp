@@ -102,13 +102,13 @@ HttpClient::~HttpClient() {
     if (globalInit_) curl_->global_cleanup();
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds, HttpUrlLog urlLog) {
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds, UrlLog urlLog) {
     return Start("GET", url, {}, timeoutSeconds, urlLog);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const FormFields& fields,
                                                   float timeoutSeconds) {
-    return Start("POST", url, EncodeForm(fields), timeoutSeconds, HttpUrlLog::Path);
+    return Start("POST", url, EncodeForm(fields), timeoutSeconds, UrlLog::Path);
 }
 
 std::string HttpClient::EncodeForm(const FormFields& fields) {
@@ -123,18 +123,18 @@ std::string HttpClient::EncodeForm(const FormFields& fields) {
 }
 
 std::string HttpClient::Where(const HttpRequest& request) {
-    return request.method_ + " " + (request.hideUrl_ ? std::string("(address not logged)") : UrlForLog(request.url_));
+    return request.method_ + " " + UrlForLog(request.url_, request.hideUrl_ ? UrlLog::Hidden : UrlLog::Path);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string method, const std::string& url, std::string postBody,
-                                               float timeoutSeconds, HttpUrlLog urlLog) {
+                                               float timeoutSeconds, UrlLog urlLog) {
     std::shared_ptr<HttpRequest> request(new HttpRequest());
     request->method_ = std::move(method);
     request->url_ = url;
     request->postBody_ = std::move(postBody);
     request->maxBodyBytes_ = maxBodyBytes_;
     request->timeoutSeconds_ = timeoutSeconds;
-    request->hideUrl_ = urlLog == HttpUrlLog::Hidden;
+    request->hideUrl_ = urlLog == UrlLog::Hidden;
     const std::string where = Where(*request);
 
     std::string scheme = UrlScheme(url);

@@ -18,10 +18,6 @@ namespace pw {
 class HttpClient;
 struct CurlApi;
 
-// How the client's log lines name a request: by scheme, host and path, or not at all (a host
-// that is a setting the log must not show).
-enum class HttpUrlLog { Path, Hidden };
-
 // One request. Created by HttpClient; read it until IsDone(). All calls are cheap and never block.
 class HttpRequest {
 public:
@@ -85,7 +81,7 @@ public:
     // timeoutSeconds is real time for the whole transfer; 0 or less means no time-out.
     // Never returns null: a request that cannot start is returned already done, with its error.
     std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds = 30,
-                                     HttpUrlLog urlLog = HttpUrlLog::Path);
+                                     UrlLog urlLog = UrlLog::Path);
     // application/x-www-form-urlencoded; names and values are escaped here, in the given order.
     std::shared_ptr<HttpRequest> PostForm(const std::string& url, const FormFields& fields,
                                           float timeoutSeconds = 30);
@@ -107,7 +103,7 @@ public:
 private:
     friend class HttpRequest;
     std::shared_ptr<HttpRequest> Start(std::string method, const std::string& url,
-                                       std::string postBody, float timeoutSeconds, HttpUrlLog urlLog);
+                                       std::string postBody, float timeoutSeconds, UrlLog urlLog);
     static std::string Where(const HttpRequest& request);
     void Detach(HttpRequest& request);  // removes the easy handle from the multi handle
     void Complete(HttpRequest& request, int curlCode);

@@ -24,12 +24,12 @@ void EnjoyingVandrel::Hide() { GetGameObject().SetActive(false); }
 
 void EnjoyingVandrel::OnYes() {
     GetApp().Prefs().SetInt(ShownBeforeKey, 1);
-    if (auto* services = ServicesSystem::Of(GetApp())) services->Device().OpenStorePage(storePage);
+    if (auto* services = ServicesSystem::Of(GetApp())) services->Device().OpenStorePage(storePage, UrlLog::Hidden);
 }
 
 void EnjoyingVandrel::OnNo() {
     GetApp().Prefs().SetInt(ShownBeforeKey, 1);
-    if (auto* services = ServicesSystem::Of(GetApp())) services->Device().OpenUrl(feedbackMail);
+    if (auto* services = ServicesSystem::Of(GetApp())) services->Device().OpenUrl(feedbackMail, UrlLog::Hidden);
 }
 
 void EnjoyingVandrel::OnClose() { Hide(); }

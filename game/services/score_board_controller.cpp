@@ -106,7 +106,7 @@ Routine ScoreBoardController::Fetch(std::string url, std::shared_ptr<HttpRequest
         co_return;
     }
     // The client times the request out on the wall clock: a headless run's frames are not paced.
-    std::shared_ptr<HttpRequest> request = services->Http().Get(url, timeOut, HttpUrlLog::Hidden);
+    std::shared_ptr<HttpRequest> request = services->Http().Get(url, timeOut, UrlLog::Hidden);
     if (keep) *keep = request;
     while (!request->IsDone()) {
         if (breakConnection) {

@@ -230,10 +230,10 @@ TEST(HttpClient, ARequestCanKeepItsAddressOutOfTheLog) {
     LoopbackServer server;
     HttpClient client;
     for (const char* path : {"/hello", "/missing"}) {
-        auto request = client.Get(server.Url(path), 5, HttpUrlLog::Hidden);
+        auto request = client.Get(server.Url(path), 5, UrlLog::Hidden);
         ASSERT_TRUE(PollUntilDone(client, *request));
     }
-    auto refused = client.Get("http://127.0.0.1:1/secret-path", 5, HttpUrlLog::Hidden);
+    auto refused = client.Get("http://127.0.0.1:1/secret-path", 5, UrlLog::Hidden);
     ASSERT_TRUE(PollUntilDone(client, *refused));
     EXPECT_EQ(refused->Error(), "connection refused");
     EXPECT_EQ(log.logger.Count("HTTP GET (address not logged) failed"), 2) << "the 404 and the refused one";

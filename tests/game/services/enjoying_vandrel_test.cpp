@@ -87,6 +87,9 @@ TEST(EnjoyingVandrel, YesOpensTheStorePageNoTheFeedbackMailCloseOnlyHides) {
         if (c.opens) {
             EXPECT_EQ(device.LastOpenedUrl(), c.storeAddress ? prompt->storePage : prompt->feedbackMail);
         }
+        EXPECT_EQ(r.app->LogCount("OpenURL: (address not logged)"), c.opens ? 1 : 0);
+        EXPECT_EQ(r.app->LogCount(prompt->storePage), 0) << "the addresses are settings, never logged";
+        EXPECT_EQ(r.app->LogCount(prompt->feedbackMail), 0);
         EXPECT_EQ(r.app->Prefs().GetInt(EnjoyingVandrel::ShownBeforeKey, 0), c.shownBefore);
         EXPECT_EQ(r.Prompt()->ActiveSelf(), c.opens) << "only Close hides it now";
         EXPECT_EQ(r.Visit(), !c.opens) << "Yes and No keep it away from later visits";
