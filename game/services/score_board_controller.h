@@ -10,11 +10,13 @@
 // per entry, each ended by "\n"; a line is split at its last "." (names may hold dots), a line
 // without "." is skipped, a score that is not an integer reads 0.
 //
-// Sharp edges: every request gives up after `timeOut` seconds of real time (or when
-// `breakConnection` is set), and every operation ends with its flags (`uploadingScores`,
-// `downloading`, `connecting`) cleared, failed or not, also when the component is disabled
-// mid-way: the track panel waits on them with the menu's input blocked. The last failure is kept
-// in `lastError` for the panel to show. `onlineScore` belongs to each instance.
+// Sharp edges: every request gives up after `timeOut` seconds of wall-clock time (the HTTP
+// client's time-out; a headless run's frames are not paced) or when `breakConnection` is set.
+// Every operation ends with its flags (`uploadingScores`, `downloading`, `connecting`) cleared,
+// failed or not, also when the component is disabled mid-way: the track panel waits on them with
+// the menu's input blocked. A failure of the last operation is kept in `lastError` for the panel
+// to show. `onlineScore` belongs to each instance. The entries are read through a copy of the
+// local list, which other reads of the tables cannot change during an upload.
 #pragma once
 
 #include <memory>
@@ -38,7 +40,7 @@ public:
     Ref<SubmitLocalScore> submitLocal;  // the scene's local tables (the first found when unset)
     std::string secretKey;              // setting: 8 characters shared with the score service
     std::string scoreUrl;               // setting: "http://" host "/scoreboard/"
-    float timeOut = DefaultTimeOutSeconds;  // seconds of real time per request
+    float timeOut = DefaultTimeOutSeconds;  // wall-clock seconds per request
     bool breakConnection = false;       // set: the running request is abandoned (and it clears)
     int maxScores = 10;                 // local slots an upload scans
     int maxOnlineScores = 10;           // entries a download asks for and keeps
