@@ -102,13 +102,13 @@ HttpClient::~HttpClient() {
     if (globalInit_) curl_->global_cleanup();
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds) {
-    return Start("GET", url, {}, timeoutSeconds);
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds, UrlLog urlLog) {
+    return Start("GET", url, {}, timeoutSeconds, urlLog);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const FormFields& fields,
                                                   float timeoutSeconds) {
-    return Start("POST", url, EncodeForm(fields), timeoutSeconds);
+    return Start("POST", url, EncodeForm(fields), timeoutSeconds, UrlLog::Path);
 }
 
 std::string HttpClient::EncodeForm(const FormFields& fields) {
@@ -122,15 +122,20 @@ std::string HttpClient::EncodeForm(const FormFields& fields) {
     return body;
 }
 
+std::string HttpClient::Where(const HttpRequest& request) {
+    return request.method_ + " " + UrlForLog(request.url_, request.hideUrl_ ? UrlLog::Hidden : UrlLog::Path);
+}
+
 std::shared_ptr<HttpRequest> HttpClient::Start(std::string method, const std::string& url, std::string postBody,
-                                               float timeoutSeconds) {
+                                               float timeoutSeconds, UrlLog urlLog) {
     std::shared_ptr<HttpRequest> request(new HttpRequest());
     request->method_ = std::move(method);
     request->url_ = url;
     request->postBody_ = std::move(postBody);
     request->maxBodyBytes_ = maxBodyBytes_;
     request->timeoutSeconds_ = timeoutSeconds;
-    const std::string where = request->method_ + " " + UrlForLog(url);
+    request->hideUrl_ = urlLog == UrlLog::Hidden;
+    const std::string where = Where(*request);
 
     std::string scheme = UrlScheme(url);
     if (scheme != "http" && scheme != "https") {
@@ -246,7 +251,7 @@ void HttpClient::Complete(HttpRequest& request, int curlCode) {
         if (!detail.empty()) error += " (" + detail + ")";
     }
 
-    std::string where = request.method_ + " " + UrlForLog(request.url_);
+    const std::string where = Where(request);
     if (!error.empty()) Log::Warning("HTTP " + where + " failed: " + error);
     // Keep the request alive while it finishes, then drop the client's reference.
     std::shared_ptr<HttpRequest> keep;

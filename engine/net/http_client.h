@@ -64,6 +64,7 @@ private:
     int status_ = 0;
     bool done_ = false;
     bool tooLarge_ = false;
+    bool hideUrl_ = false;
 };
 
 class HttpClient {
@@ -79,7 +80,8 @@ public:
 
     // timeoutSeconds is real time for the whole transfer; 0 or less means no time-out.
     // Never returns null: a request that cannot start is returned already done, with its error.
-    std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds = 30);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds = 30,
+                                     UrlLog urlLog = UrlLog::Path);
     // application/x-www-form-urlencoded; names and values are escaped here, in the given order.
     std::shared_ptr<HttpRequest> PostForm(const std::string& url, const FormFields& fields,
                                           float timeoutSeconds = 30);
@@ -101,7 +103,8 @@ public:
 private:
     friend class HttpRequest;
     std::shared_ptr<HttpRequest> Start(std::string method, const std::string& url,
-                                       std::string postBody, float timeoutSeconds);
+                                       std::string postBody, float timeoutSeconds, UrlLog urlLog);
+    static std::string Where(const HttpRequest& request);
     void Detach(HttpRequest& request);  // removes the easy handle from the multi handle
     void Complete(HttpRequest& request, int curlCode);
 

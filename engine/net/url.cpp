@@ -88,4 +88,8 @@ std::string UrlForLog(std::string_view url) {
     return out;
 }
 
+std::string UrlForLog(std::string_view url, UrlLog how) {
+    return how == UrlLog::Hidden ? std::string("(address not logged)") : UrlForLog(url);
+}
+
 }  // namespace pw

@@ -21,4 +21,9 @@ std::string UrlScheme(std::string_view url);
 // go into a log line.
 std::string UrlForLog(std::string_view url);
 
+// How log lines name an address: as UrlForLog does, or not at all (an address that is a setting
+// the log must not show). Hidden lines name it "(address not logged)".
+enum class UrlLog { Path, Hidden };
+std::string UrlForLog(std::string_view url, UrlLog how);
+
 }  // namespace pw

@@ -37,7 +37,7 @@ bool AdService::Show() {
     showing_ = true;
     ++showCount_;
     showLeftSeconds_ = showSeconds_;
-    if (muteHook_) muteHook_(true);
+    SetApplicationMuted(true);
     if (auto fn = onOpened) fn();
     return true;
 }
@@ -49,8 +49,21 @@ void AdService::Close() {
 void AdService::FinishClose() {
     showing_ = false;
     showLeftSeconds_ = 0;
-    if (muteHook_) muteHook_(false);
+    SetApplicationMuted(false);
     if (auto fn = onClosed) fn();
+}
+
+void AdService::SetApplicationMuted(bool muted) {
+    muted_ = muted;
+    if (muteHook_) muteHook_(muted);
+}
+
+void AdService::ShowBanner(std::string unitId) {
+    if (unitId.empty()) {
+        Log::Error("Ads: a banner needs an ad unit id");
+        return;
+    }
+    bannerShown_ = true;
 }
 
 void AdService::Update(float realDeltaSeconds) {

@@ -42,8 +42,17 @@ public:
     // Advances a pending load and a showing ad by real seconds.
     void Update(float realDeltaSeconds);
 
-    // Called with true when an ad starts showing and false when it closes.
+    // Called with true when an ad starts showing and false when it closes, and by
+    // SetApplicationMuted.
     void SetMuteHook(std::function<void(bool muted)> hook) { muteHook_ = std::move(hook); }
+    // Mutes or unmutes the application (the game asks before and after an ad shows).
+    void SetApplicationMuted(bool muted);
+    bool ApplicationMuted() const { return muted_; }
+
+    // The banner: made, shown and hidden by the game; the simulation only keeps its state.
+    void ShowBanner(std::string unitId);
+    void HideBanner() { bannerShown_ = false; }
+    bool BannerShown() const { return bannerShown_; }
 
     // Scripts the outcome of the next Load (queued: one entry per Load, in order).
     void ScriptNextLoad(bool succeeds, float delaySeconds = 0, std::string error = "");
@@ -75,6 +84,8 @@ private:
     bool loading_ = false;
     bool loaded_ = false;
     bool showing_ = false;
+    bool muted_ = false;
+    bool bannerShown_ = false;
 };
 
 }  // namespace pw

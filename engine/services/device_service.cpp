@@ -70,27 +70,27 @@ std::string DeviceService::OperatingSystem() const {
     return text.str();
 }
 
-bool DeviceService::OpenUrl(const std::string& url) {
+bool DeviceService::OpenUrl(const std::string& url, UrlLog log) {
     std::string scheme = UrlScheme(url);
     if (scheme != "http" && scheme != "https" && scheme != "mailto") {
-        Log::Error("OpenURL refused (only http, https and mailto): " + UrlForLog(url));
+        Log::Error("OpenURL refused (only http, https and mailto): " + UrlForLog(url, log));
         return false;
     }
-    Log::Info("OpenURL: " + url);
+    Log::Info("OpenURL: " + (log == UrlLog::Hidden ? UrlForLog(url, log) : url));
     lastOpened_ = url;
     opened_.push_back(url);
     if (openHook_) openHook_(url);
     return true;
 }
 
-bool DeviceService::OpenStorePage(const std::string& appIdOrUrl) {
+bool DeviceService::OpenStorePage(const std::string& appIdOrUrl, UrlLog log) {
     std::string scheme = UrlScheme(appIdOrUrl);
-    if (scheme == "http" || scheme == "https") return OpenUrl(appIdOrUrl);
+    if (scheme == "http" || scheme == "https") return OpenUrl(appIdOrUrl, log);
     if (appIdOrUrl.empty()) {
         Log::Error("OpenStorePage: empty app id");
         return false;
     }
-    return OpenUrl(storePrefix_ + UrlEscape(appIdOrUrl));
+    return OpenUrl(storePrefix_ + UrlEscape(appIdOrUrl), log);
 }
 
 std::string DeviceService::MailUrl(const std::string& address, const std::string& subject, const std::string& body) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/url.h"
+
 namespace pw {
 
 class DeviceService {
@@ -33,10 +35,11 @@ public:
 
     // Opens an http, https or mailto address; other schemes are refused with an error line and
     // false. Logs "OpenURL: <url>", records it, and passes it to the opener hook when one is set.
-    bool OpenUrl(const std::string& url);
+    // With UrlLog::Hidden the lines do not name the address (a setting).
+    bool OpenUrl(const std::string& url, UrlLog log = UrlLog::Path);
     // An http(s) address is opened as it is; anything else is taken as an app id and appended to
     // the store prefix.
-    bool OpenStorePage(const std::string& appIdOrUrl);
+    bool OpenStorePage(const std::string& appIdOrUrl, UrlLog log = UrlLog::Path);
     void SetStoreUrlPrefix(std::string prefix) { storePrefix_ = std::move(prefix); }
     // Opens "mailto:<address>?subject=...&body=..." with subject and body percent-escaped.
     bool OpenMail(const std::string& address, const std::string& subject, const std::string& body);

@@ -1,6 +1,6 @@
 // Platform services the game talks to: an analytics sink, a simulated interstitial-ad network,
-// device queries and the opening of web and mail addresses, the real-time match and local peer
-// services, and the VR runtime.
+// device queries and the opening of web and mail addresses, the platform's leaderboards, the
+// real-time match and local peer services, and the VR runtime.
 //
 // Guarantees: each service stands alone (no App, no scene); where one must reach other engine
 // state (muting the listener, a platform's URL opener, a VR backend) it takes a plain hook that
@@ -10,12 +10,13 @@
 // callback runs, so a callback may call back into the service.
 //
 // Not provided: a real ad network or analytics upload (events go to a JSON-lines file and to
-// memory), a real match or peer transport (the defaults report themselves unavailable), VR
-// rendering.
+// memory), a real match, peer or leaderboard service (the defaults report themselves
+// unavailable), VR rendering.
 #pragma once
 
 #include "engine/services/ad_service.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/device_service.h"
+#include "engine/services/leaderboard_service.h"
 #include "engine/services/match_service.h"
 #include "engine/services/vr_runtime.h"

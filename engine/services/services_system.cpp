@@ -11,6 +11,7 @@ ServicesSystem::ServicesSystem(App& app)
 
 void ServicesSystem::OnFrameBegin() {
     http_.Poll();
+    leaderboards_.Poll();
     match_->Poll();
     peers_->Poll();
 }

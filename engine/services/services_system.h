@@ -1,6 +1,6 @@
 // ServicesSystem: the App's platform services in one place, driven by the frame: the HTTP
-// client is polled once per frame, the ad service advances in real time, and the match and peer
-// services are polled. The match and peer services can be replaced (a loopback pair in tests).
+// client and the leaderboards are polled once per frame, the ad service advances in real time,
+// and the match and peer services are polled. The match and peer services can be replaced (a loopback pair in tests).
 #pragma once
 
 #include <functional>
@@ -21,6 +21,7 @@ public:
     AnalyticsService& Analytics() { return analytics_; }
     AdService& Ads() { return ads_; }
     DeviceService& Device() { return device_; }
+    LeaderboardService& Leaderboards() { return leaderboards_; }
     MatchService& Match() { return *match_; }
     PeerService& Peers() { return *peers_; }
     VrRuntime& Vr() { return vr_; }
@@ -40,6 +41,7 @@ private:
     AnalyticsService analytics_;
     AdService ads_;
     DeviceService device_;
+    LeaderboardService leaderboards_;
     std::unique_ptr<MatchService> match_;
     std::unique_ptr<PeerService> peers_;
     VrRuntime vr_;

@@ -103,7 +103,7 @@ void SubmitLocalScore::ReadList(int boardNum, bool isTime) {
     }
 }
 
-std::vector<Score>& SubmitLocalScore::GetLocalScores(int boardNum, bool isTime) {
+std::vector<Score> SubmitLocalScore::GetLocalScores(int boardNum, bool isTime) {
     ReadList(boardNum, isTime);
     return localScore;
 }

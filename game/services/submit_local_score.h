@@ -61,7 +61,7 @@ public:
     Ref<GameObject> highScoreGUI;  // hidden when the name entry completes
 
     // ---- run-time ----
-    std::vector<Score> localScore;  // maxScores lines, overwritten by every read of a list
+    std::vector<Score> localScore;  // maxScores lines, the last list read
     std::string tempName, tempName2;
     int tempScore = 0, tempScore2 = 0;
     std::string tempPosted, tempPosted2;
@@ -81,9 +81,10 @@ public:
     // Asks for the player's name and inserts the result when it beats the last slot; the caller
     // waits for it to end.
     Routine AddLocalScore(int board, int score);
-    // `boardNum` is a board id, not an index. Fills and returns `localScore`; `isTime` also fills
-    // the time texts.
-    std::vector<Score>& GetLocalScores(int boardNum, bool isTime);
+    // `boardNum` is a board id, not an index. Fills `localScore` and returns a copy of it, so a
+    // caller's list (an upload working through it) is not overwritten by the next read; `isTime`
+    // also fills the time texts.
+    std::vector<Score> GetLocalScores(int boardNum, bool isTime);
     void GetLocalScores(int boardNum) { ReadList(boardNum, false); }
 
     // "mm : ss : tt" of a clock integer; "-----" below 1 or above 1000000000.

@@ -225,6 +225,23 @@ TEST(HttpClient, TimesOutWhenTheServerIsTooSlow) {
     EXPECT_EQ(log.logger.Count("timed out", LogLevel::Warning), 1);
 }
 
+TEST(HttpClient, ARequestCanKeepItsAddressOutOfTheLog) {
+    CapturedLog log;
+    LoopbackServer server;
+    HttpClient client;
+    for (const char* path : {"/hello", "/missing"}) {
+        auto request = client.Get(server.Url(path), 5, UrlLog::Hidden);
+        ASSERT_TRUE(PollUntilDone(client, *request));
+    }
+    auto refused = client.Get("http://127.0.0.1:1/secret-path", 5, UrlLog::Hidden);
+    ASSERT_TRUE(PollUntilDone(client, *refused));
+    EXPECT_EQ(refused->Error(), "connection refused");
+    EXPECT_EQ(log.logger.Count("HTTP GET (address not logged) failed"), 2) << "the 404 and the refused one";
+    EXPECT_EQ(log.logger.Count("127.0.0.1"), 0);
+    EXPECT_EQ(log.logger.Count("/missing"), 0);
+    EXPECT_EQ(log.logger.Count("secret-path"), 0);
+}
+
 TEST(HttpClient, PollNeverWaitsForTheServer) {
     LoopbackServer server;
     HttpClient client;

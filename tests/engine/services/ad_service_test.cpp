@@ -210,5 +210,35 @@ TEST(AdService, BadTimeStepsDoNotRunTimeBack) {
     EXPECT_TRUE(ads.IsLoaded());
 }
 
+TEST(AdService, TheApplicationMuteGoesThroughTheHookAndIsKept) {
+    AdService ads;
+    Recorder rec(ads);
+    EXPECT_FALSE(ads.ApplicationMuted());
+    ads.SetApplicationMuted(true);
+    EXPECT_TRUE(ads.ApplicationMuted());
+    ads.SetApplicationMuted(false);
+    EXPECT_FALSE(ads.ApplicationMuted());
+    EXPECT_EQ(rec.seen, Seq({"mute", "unmute"}));
+    ads.Initialize("app-1");
+    ads.Load("unit-1");
+    ads.Update(0.5f);
+    ASSERT_TRUE(ads.Show());
+    EXPECT_TRUE(ads.ApplicationMuted()) << "a showing ad mutes";
+    ads.Close();
+    EXPECT_FALSE(ads.ApplicationMuted());
+}
+
+TEST(AdService, TheBannerNeedsAUnitId) {
+    CapturedLog log;
+    AdService ads;
+    ads.ShowBanner("");
+    EXPECT_FALSE(ads.BannerShown());
+    EXPECT_EQ(log.logger.Count("a banner needs an ad unit id"), 1);
+    ads.ShowBanner("banner-1");
+    EXPECT_TRUE(ads.BannerShown());
+    ads.HideBanner();
+    EXPECT_FALSE(ads.BannerShown());
+}
+
 }  // namespace
 }  // namespace pw

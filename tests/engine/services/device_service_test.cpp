@@ -112,6 +112,18 @@ TEST(DeviceService, OpensOnlyWebAndMailAddresses) {
     EXPECT_EQ(device.OpenedUrls(), hooked);
 }
 
+TEST(DeviceService, AnAddressThatIsASettingOpensWithoutBeingLogged) {
+    CapturedLog log;
+    DeviceService device;
+    EXPECT_TRUE(device.OpenUrl("mailto:feedback@example.org", UrlLog::Hidden));
+    EXPECT_TRUE(device.OpenStorePage("https://store.example.org/app/1", UrlLog::Hidden));
+    EXPECT_FALSE(device.OpenUrl("file:///home/secret", UrlLog::Hidden));
+    EXPECT_EQ(device.OpenedUrls(), (std::vector<std::string>{"mailto:feedback@example.org", "https://store.example.org/app/1"}));
+    EXPECT_EQ(log.logger.Count("OpenURL: (address not logged)", LogLevel::Info), 2);
+    EXPECT_EQ(log.logger.Count("example.org"), 0);
+    EXPECT_EQ(log.logger.Count("secret"), 0);
+}
+
 TEST(DeviceService, MailAddressEscapesSubjectAndBody) {
     struct Case {
         const char* address;

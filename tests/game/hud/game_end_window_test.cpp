@@ -59,7 +59,7 @@ TEST(GameEndWindow, OpeningShowsOnlyTheTextsAndRequestsOneAdARefillRequestsNone)
     EXPECT_FALSE(r.Next()->ActiveSelf());
     EXPECT_FALSE(r.Shown(end->button_retry));
     EXPECT_FALSE(r.Shown(end->button_menu));
-    EXPECT_EQ(r.app->LogCount("AdController: enabled"), 1);
+    EXPECT_EQ(r.app->LogCount("ShowInterstitialAd: "), 1);
     EXPECT_EQ(end->Openings(), 1);
     EXPECT_EQ(end->title->text, "CRASHED");
     EXPECT_NE(end->content->text.find('\n'), std::string::npos) << "a long content is wrapped";
@@ -68,11 +68,11 @@ TEST(GameEndWindow, OpeningShowsOnlyTheTextsAndRequestsOneAdARefillRequestsNone)
     end->UpdatePanel("LANDED", "");
     EXPECT_EQ(end->title->text, "LANDED");
     EXPECT_EQ(end->content->text, "");
-    EXPECT_EQ(r.app->LogCount("AdController: enabled"), 1) << "a refill of the open window asks for no ad";
+    EXPECT_EQ(r.app->LogCount("ShowInterstitialAd: "), 1) << "a refill of the open window asks for no ad";
 
     end->GetGameObject().SetActive(false);  // as a retry that keeps the scene hides it
     end->UpdatePanel("CRASHED", "");
-    EXPECT_EQ(r.app->LogCount("AdController: enabled"), 2) << "opening afresh asks again";
+    EXPECT_EQ(r.app->LogCount("ShowInterstitialAd: "), 2) << "opening afresh asks again";
 }
 
 TEST(GameEndWindow, OpensWithoutAnAdService) {
@@ -82,7 +82,7 @@ TEST(GameEndWindow, OpensWithoutAnAdService) {
     r.end->UpdatePanel("CRASHED", "");
     r.end->SetupButtons(0);
     EXPECT_TRUE(r.end->GetGameObject().ActiveSelf());
-    EXPECT_EQ(r.app->LogCount("AdController"), 0);
+    EXPECT_EQ(r.app->LogCount("ShowInterstitialAd"), 0);
 }
 
 TEST(GameEndWindow, LayoutsOfSetupButtonsAndButtonCheck) {
@@ -197,7 +197,7 @@ TEST(GameEndWindow, RetryWithAFastRestartStaysAndTheWindowOpensAfreshAtTheNextEn
     r.windows->PauseGame();
     r.end->UpdatePanel("CRASHED", "");
     r.end->SetupButtons(0);
-    EXPECT_EQ(r.app->LogCount("AdController: enabled"), 2);
+    EXPECT_EQ(r.app->LogCount("ShowInterstitialAd: "), 2);
     r.Tap("EndRetryButton");
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->FastRestartsDone() == 2; }, 180, "a second fast restart"));
 }

@@ -150,7 +150,7 @@ TEST(SubmitLocalScore, ZeroIsNeverAHighScore) {
 
 TEST(SubmitLocalScore, AnEmptyTimedListReadsAsTenPlaceholders) {
     ScoreRig rig;
-    auto& list = rig.table->GetLocalScores(kTimed, true);
+    const auto list = rig.table->GetLocalScores(kTimed, true);
     ASSERT_EQ(list.size(), 10u);
     for (const Score& s : list) {
         EXPECT_EQ(s.name, "---");
@@ -159,8 +159,12 @@ TEST(SubmitLocalScore, AnEmptyTimedListReadsAsTenPlaceholders) {
         EXPECT_EQ(s.times, "-----");
     }
     rig.Seed(kTimed, {8304});
-    EXPECT_EQ(rig.table->GetLocalScores(kTimed, true)[0].times, "01 : 23 : 04");
-    EXPECT_EQ(&rig.table->GetLocalScores(kTimed, true), &rig.table->localScore) << "every read refills the same lines";
+    const auto mine = rig.table->GetLocalScores(kTimed, true);
+    EXPECT_EQ(mine[0].times, "01 : 23 : 04");
+    rig.table->GetLocalScores(kPoints, false);
+    EXPECT_EQ(mine[0].score, 8304) << "a later read of another list leaves a caller's copy as it was";
+    EXPECT_EQ(mine[0].times, "01 : 23 : 04");
+    EXPECT_EQ(rig.table->localScore[0].score, 0) << "the table keeps the last list read";
 }
 
 TEST(SubmitLocalScore, ConvertTimeShowsMinutesSecondsAndTenths) {
