@@ -6,7 +6,15 @@
 namespace pw {
 
 void RegisterWorld(App& app) {
-    RegisterModule(app, "world", [&](TypeRegistry& t) { PW_TYPE(t, GameMapController); });
+    RegisterModule(app, "world", [&](TypeRegistry& t) {
+        PW_TYPE(t, GameMapController);
+        PW_TYPE(t, LodController);
+        PW_TYPE(t, LodObj);
+        PW_TYPE(t, AutoLOD);
+        PW_TYPE(t, GameAreaController);
+        PW_TYPE(t, GameAreaCollider);
+        PW_TYPE(t, GameMapReferences);
+    });
 }
 
 }  // namespace pw
