@@ -14,6 +14,11 @@ void RegisterWorld(App& app) {
         PW_TYPE(t, GameAreaController);
         PW_TYPE(t, GameAreaCollider);
         PW_TYPE(t, GameMapReferences);
+        PW_TYPE(t, AiTargetController);
+        PW_TYPE(t, AiPatrolArea);
+        PW_TYPE(t, BirdAi);
+        PW_TYPE(t, BirdManager);
+        PW_TYPE(t, BirdRenderer);
     });
 }
 
