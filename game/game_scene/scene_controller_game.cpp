@@ -22,6 +22,7 @@
 #include "game/shell/music_controller.h"
 #include "game/shell/persistance_controller.h"
 #include "game/world/game_area_controller.h"
+#include "game/world/game_map_controller.h"
 #include "game/world/lod_controller.h"
 
 namespace pw {
@@ -347,6 +348,9 @@ void SceneController_game::SetPlane(PlaneController* plane, Transform* smoothed,
     if (plane) RegisterPlane(*plane, plane->waterOnly, plane->canLandOnWater);
     smoothedTarget = smoothed;
     playerTrigger = trigger;
+    // The map marks the aircraft.
+    if (plane && guiController && guiController->mapController)
+        if (auto* map = guiController->mapController->GetComponent<GameMapController>()) map->player_pos = &plane->GetTransform();
 }
 
 void SceneController_game::SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) {

@@ -9,7 +9,12 @@
 #include "game/flight/plane_controller.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/flight/airfield_run.h"
+#include "game/hud/gui_controller.h"
 #include "game/world/auto_lod.h"
+#include "game/world/bird_ai.h"
+#include "game/world/bird_manager.h"
+#include "game/world/game_map_controller.h"
+#include "game/world/game_map_references.h"
 #include "game/world/lod_controller.h"
 #include "game/world/lod_obj.h"
 
@@ -97,6 +102,55 @@ TEST(Valley, AFlightAcrossTheMapNeverFindsTheShownSquareWithHoles) {
     EXPECT_TRUE(holes.empty()) << holes.size() << " areas of the square with objects or colliders off, first "
                                << holes.front() << ", after " << frames << " frames";
     EXPECT_GT(r.app->LogCount("FindCloseLodAreas()") - entries, 40) << "the weave crossed the boundary often";
+}
+
+TEST(Valley, ItsFlockFliesAndTheBirdCatcherFindsItsBirds) {
+    ValleyRun r;
+    r.Start();
+    auto* manager = r.app->FindObjectOfType<BirdManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->bird_controllers.size(), 6u);
+    std::vector<Vector3> start;
+    for (auto& b : manager->bird_controllers) {
+        ASSERT_TRUE(b);
+        start.push_back(b->GetTransform().Position());
+    }
+    r.app->RunFor(5.0);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        BirdAi& b = *manager->bird_controllers[i];
+        EXPECT_EQ(b.bird_id, int(i) + 1);
+        EXPECT_TRUE(b.trgt.pos) << "a safe point or a waypoint";
+        EXPECT_GT((b.GetTransform().Position() - start[i]).Magnitude(), 20.0f) << "it flies";
+        EXPECT_FALSE(b.dead);
+    }
+    EXPECT_EQ(r.app->ErrorCount(), 0);
+}
+
+TEST(Valley, ThePauseMenuShowsTheMapOverTheAircraft) {
+    ValleyRun r;
+    r.Start();
+    r.sc->ReleaseStartHold();
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->start2; }, 60 * 10, "the countdown"));
+    auto* gui = r.app->FindObjectOfType<GuiController>();
+    ASSERT_TRUE(gui && gui->mapController);
+    auto* map = gui->mapController->GetComponent<GameMapController>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->player_pos.Get(), &r.plane->GetTransform()) << "the vehicle's set-up gave the map its aircraft";
+    gui->GuiAction(0);
+    ASSERT_TRUE(map->shown);
+    Camera* cam = map->map_cam();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_TRUE(cam->GetGameObject().ActiveInHierarchy());
+    Vector3 above = r.plane->GetTransform().Position() + Vector3(0, 2500, 0);
+    EXPECT_LT((cam->GetTransform().Position() - above).Magnitude(), 1.0f);
+    EXPECT_TRUE(map->mapReferences->player_disp->GetGameObject().ActiveInHierarchy());
+    r.app->RunFrames(2);
+    EXPECT_EQ(map->actual_mask, 1) << "the near set first";
+    gui->GuiAction(0);
+    EXPECT_FALSE(map->shown);
+    EXPECT_FALSE(cam->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(r.app->ErrorCount(), 0);
 }
 
 }  // namespace
