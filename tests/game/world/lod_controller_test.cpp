@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/cameras/main_camera_controller.h"
 #include "game/world/lod_obj.h"
 #include "game/world/lod_rig.h"
 
@@ -164,6 +165,43 @@ TEST(LodController, BadIndicesAndZeroSizesAreLoggedAndIgnored) {
     r.lc->UpdateViewDistance(300);
     EXPECT_EQ(r.lc->actual_view_distance, 4);
     EXPECT_EQ(r.app->ErrorCount(), errors + 1);
+}
+
+TEST(LodController, EnteringAnAreaHandsItsFixedCameraHolderOverOrAnotherAreasWhenTold) {
+    LodRig r;
+    r.Build(3, 1, 1);
+    auto& cam = r.app->Spawn<MainCameraController>("Main Camera");
+    std::vector<GameObject*> holders;
+    for (int i = 0; i < 3; ++i) {
+        holders.push_back(&r.app->CreateObject("Holder" + std::to_string(i), &r.Area(i).GetTransform()));
+        r.Area(i).fixed_camera_holder = holders.back();
+    }
+    r.Area(2).use_other_fixed_camera_pos = true;
+    r.Area(2).other_fixed_camera_id = 0;
+    r.lc->started = true;
+    r.Enter(1, 0);
+    EXPECT_FALSE(cam.actual_fixed_pos) << "without handle_fixed_camera_pos the holder stays";
+    r.lc->handle_fixed_camera_pos = true;
+    r.Enter(0, 0);
+    EXPECT_EQ(cam.actual_fixed_pos.Get(), &holders[0]->GetTransform());
+    r.Enter(1, 0);
+    EXPECT_EQ(cam.actual_fixed_pos.Get(), &holders[1]->GetTransform());
+    r.Enter(2, 0);
+    EXPECT_EQ(cam.actual_fixed_pos.Get(), &holders[0]->GetTransform()) << "area 2 uses area 0's holder";
+}
+
+TEST(LodController, CollidersOfTheMaskedLayersStayOutsideTheControl) {
+    LodRig r;
+    r.Build(2, 2, 3);
+    Collider* ground = r.app->Find("Ground")->GetComponent<Collider>();
+    ASSERT_NE(ground, nullptr);
+    for (int i = 0; i < r.lc->AreaCount(); ++i) {
+        auto& cs = r.Area(i).controlled_colliders;
+        EXPECT_EQ(cs.size(), 3u) << "the scenery's collision children";
+        for (auto& c : cs) EXPECT_NE(c.Get(), ground);
+    }
+    r.lc->DisableAll();
+    EXPECT_TRUE(ground->IsActiveAndEnabled());
 }
 
 }  // namespace
