@@ -65,6 +65,13 @@ TEST(LodGridAuthoring, AreaCountsRoundHalvesToEven) {
     }
 }
 
+TEST(LodGridAuthoring, LayersBeyondTheFirstContinueInFurtherRows) {
+    GridRig r(Vector3(200, 20, 100), Vector3(100, 10, 100));  // 2 x 2 x 1: the second layer is row 1
+    r.lc->CreateLodGrid();
+    ASSERT_EQ(r.lc->AreaCount(), 4);
+    EXPECT_EQ(r.lc->Area(3)->GetTransform().Position(), r.lc->start_pos + Vector3(100, 0, 100));
+}
+
 TEST(LodGridAuthoring, ASecondRunReplacesTheBoxes) {
     GridRig r(Vector3(300, 10, 200));
     r.lc->CreateLodGrid();
