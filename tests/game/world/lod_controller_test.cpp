@@ -64,6 +64,11 @@ TEST(LodController, MovingEastHidesTheWestColumnOneObjectEachEightyMillisecondsA
     EXPECT_EQ(total, 10) << "five scenery boxes and their collision children";
     EXPECT_GT(on, 0) << "the objects go one by one";
     EXPECT_LT(on, total);
+    int offBefore = total - on;
+    r.app->RunFor(0.4);
+    int offAfter = total - r.ObjectsOn(west);
+    EXPECT_GE(offAfter - offBefore, 4) << "one object each 0.08 s";
+    EXPECT_LE(offAfter - offBefore, 6);
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.ObjectsOn(west) == 0; }, 60, "the west column hidden"));
     EXPECT_TRUE(r.Area(west).GetGameObject().ActiveSelf()) << "a hidden area's box stays";
 }
