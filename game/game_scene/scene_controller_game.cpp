@@ -454,7 +454,8 @@ GameAreaController* SceneController_game::AreaController() const { return areaCo
 MainCameraController* SceneController_game::CameraController() const { return cameraController.Get(); }
 
 bool SceneController_game::ReadyLodAreas(int area) {
-    if (!lodController) return false;
+    // A controller that its device class switched off (every area shown) is no controller here.
+    if (!lodController || !lodController->GetGameObject().ActiveInHierarchy()) return false;
     lodController->started = true;
     lodController->FindCloseLodAreas(area);
     return true;

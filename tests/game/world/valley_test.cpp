@@ -28,7 +28,8 @@ struct ValleyRun {
     PlaneController* plane = nullptr;
     LodController* lc = nullptr;
 
-    void Start() {
+    void Start(int deviceClass = 0) {
+        run.app->Prefs().SetInt("device_settings_real_", deviceClass);
         run.Start(3, false, 1, "Valley");
         sc = run.sc;
         plane = run.plane;
@@ -102,6 +103,31 @@ TEST(Valley, AFlightAcrossTheMapNeverFindsTheShownSquareWithHoles) {
     EXPECT_TRUE(holes.empty()) << holes.size() << " areas of the square with objects or colliders off, first "
                                << holes.front() << ", after " << frames << " frames";
     EXPECT_GT(r.app->LogCount("FindCloseLodAreas()") - entries, 40) << "the weave crossed the boundary often";
+}
+
+// Device class 2 has no level of detail: every area shows, the controller switches itself off and
+// its areas (below it) follow no entries, nor does the start ask for a square.
+TEST(Valley, ADeviceClassWithoutLevelOfDetailShowsTheWholeMap) {
+    ValleyRun r;
+    r.Start(2);
+    EXPECT_FALSE(r.lc->GetGameObject().ActiveSelf());
+    int entries = r.app->LogCount("FindCloseLodAreas()");
+    auto* body = r.plane->GetComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    for (int step = 0; step < 120; ++step) {  // 1200 m east at 600 m/s, over four area boundaries
+        r.plane->GetTransform().SetPosition(Vector3(10.0f * float(step), 150, 100));
+        r.app->RunFrames(1);
+    }
+    EXPECT_EQ(r.app->LogCount("FindCloseLodAreas()"), entries) << "the areas follow no entries";
+    for (int i = 0; i < r.lc->AreaCount(); ++i) {
+        LodObj* a = r.lc->Area(i);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->activated) << i;
+        for (auto& o : *a->DeviceObjs()) ASSERT_TRUE(!o || o->ActiveSelf()) << i;
+    }
+    GameObject* windsock = r.app->Find("World/Town/Windsock");
+    ASSERT_NE(windsock, nullptr) << "the class's special object is switched on";
 }
 
 TEST(Valley, ItsFlockFliesAndTheBirdCatcherFindsItsBirds) {
