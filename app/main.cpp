@@ -5,9 +5,13 @@
 
 #include "engine/runner/runner.h"
 #include "game/register_game.h"
+#include "game/world/lod_grid_authoring.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The developer command that prepares a map's level-of-detail grid in its scene file.
+    if (!args.empty() && args[0] == "--author-lod")
+        return pw::RunLodGridAuthoring(std::vector<std::string>(args.begin() + 1, args.end()), pw::RegisterGame);
     pw::RunOptions options;
     std::string error;
     if (!pw::ParseCommandLine(args, options, error)) {
@@ -16,6 +20,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(pw::UsageText().c_str(), stdout);
+        std::fputs("       propwash --author-lod SCENE [--out SCENE] [--content DIR]   (developer: build SCENE's area grid)\n", stdout);
         return 0;
     }
     return pw::Run(options, pw::RegisterGame);

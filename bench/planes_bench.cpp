@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_options.h"
 #include "bench/rounds.h"
 #include "game/register_game.h"
 #include "engine/runner/runner.h"
@@ -26,14 +27,6 @@ constexpr float kStep = 0.02f;
 constexpr float kSpacing = 40.0f;   // m between planes
 constexpr double kAddedPlaneRatioGoal = 1.1;
 
-AppOptions Options() {
-    AppOptions o;
-    o.contentDir = DefaultContentDir();
-    o.logToStderr = false;
-    o.prefsPath = ":memory:";
-    return o;
-}
-
 // N planes over a runway in an App of their own.
 struct PlaneField {
     App app;
@@ -41,7 +34,7 @@ struct PlaneField {
     std::vector<Rigidbody*> bodies;
     bool ok = false;
 
-    explicit PlaneField(int count) : app(Options()) {
+    explicit PlaneField(int count) : app(BenchAppOptions()) {
         RegisterEngineModules(app);
         RegisterGame(app);
         App::Scope scope(app);

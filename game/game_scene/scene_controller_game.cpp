@@ -21,6 +21,9 @@
 #include "game/shell/main_audio_controller.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/persistance_controller.h"
+#include "game/world/game_area_controller.h"
+#include "game/world/game_map_controller.h"
+#include "game/world/lod_controller.h"
 
 namespace pw {
 
@@ -67,6 +70,8 @@ void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
     PW_FIELD(t, waterAirstrip);
     PW_FIELD(t, cameraController);
     PW_FIELD(t, airstripManager);
+    PW_FIELD(t, lodController);
+    PW_FIELD(t, areaController);
     PW_FIELD(t, body_mesh);
     PW_FIELD(t, tipController);
     PW_MESSAGE(t, Crash);
@@ -130,8 +135,9 @@ void SceneController_game::FirstSetup() {
         actual_device_real = app.Prefs().GetInt(device_save_name + "_real_");
         HandleSpecialDeviceSettings(actual_device_real);
     }
-    SetupCameras();
     app.GetTime().timeScale = 1.0f;
+    if (lodController && lodController->GetGameObject().ActiveInHierarchy()) lodController->Setup(actual_device_real);
+    SetupCameras();
     chosen_game_mode = app.Prefs().GetInt(persis->gameMode_saveName);
     Log::Info("SceneController_game: chosen game mode " + std::to_string(chosen_game_mode));
     if (auto* audio = app.GetSystem<AudioSystem>()) audio->SetMasterVolume(1.0f);
@@ -342,6 +348,9 @@ void SceneController_game::SetPlane(PlaneController* plane, Transform* smoothed,
     if (plane) RegisterPlane(*plane, plane->waterOnly, plane->canLandOnWater);
     smoothedTarget = smoothed;
     playerTrigger = trigger;
+    // The map marks the aircraft.
+    if (plane && guiController && guiController->mapController)
+        if (auto* map = guiController->mapController->GetComponent<GameMapController>()) map->player_pos = &plane->GetTransform();
 }
 
 void SceneController_game::SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) {
@@ -436,6 +445,20 @@ void SceneController_game::Area(int area_n, float signal_mod, Transform* fixed_c
     actual_fixed_cam_holder = fixed_cam_holder;
     if (cameraController) cameraController->ChangeFixedHolder(fixed_cam_holder);
     DebugLog("[SCENE CONTROLLER] player entered area : " + std::to_string(area_n));
+}
+
+Collider* SceneController_game::PlayerTrigger() const { return playerTrigger.Get(); }
+
+GameAreaController* SceneController_game::AreaController() const { return areaController.Get(); }
+
+MainCameraController* SceneController_game::CameraController() const { return cameraController.Get(); }
+
+bool SceneController_game::ReadyLodAreas(int area) {
+    // A controller that its device class switched off (every area shown) is no controller here.
+    if (!lodController || !lodController->GetGameObject().ActiveInHierarchy()) return false;
+    lodController->started = true;
+    lodController->FindCloseLodAreas(area);
+    return true;
 }
 
 void SceneController_game::AddScore(int score_, int) {

@@ -25,8 +25,9 @@
 // The vehicle starts on the airstrip manager's strip 0, spot 0 (the water strip `waterAirstrip`
 // for a water-only plane, or a float plane when `water_start_selected`), where the player may
 // change the take-off spot.
-// Not yet here (their classes come with the level-of-detail work): the calls into the
-// level-of-detail controller, settings panel and achievements.
+// The level-of-detail controller (lodController, optional) is set up with the device class at the
+// first set-up and started by the airstrip manager around the take-off strip's area.
+// Not yet here: the calls into the settings panel and achievements.
 // The tips (tipController, optional scene data) are checked after the start hold, and start1
 // waits until the player has paged through them.
 #pragma once
@@ -46,6 +47,7 @@
 #include "game/modes/mode_scene.h"
 #include "game/multiplayer/match_scene.h"
 #include "game/shell/shell_scene.h"
+#include "game/world/world_scene.h"
 
 namespace pw {
 
@@ -60,6 +62,8 @@ class MainCameraController;
 class MainGui;
 class GuiController;
 class TipsController;
+class LodController;
+class GameAreaController;
 
 // The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
 class SceneController_game final : public Behaviour,
@@ -70,7 +74,8 @@ class SceneController_game final : public Behaviour,
                                    public IMatchScene,
                                    public ICameraScene,
                                    public IHudScene,
-                                   public ICombatScene {
+                                   public ICombatScene,
+                                   public IWorldScene {
 public:
     struct PlayerInfo {
         float life = 1, maxLife = 1, life_normalized = 1;
@@ -164,6 +169,8 @@ public:
     Ref<AirstripManager> airstripManager;         // scene data, else the scene's one at set-up
     Ref<GameObject> body_mesh;                    // a helicopter's body, hidden by the inside view
     Ref<TipsController> tipController;            // scene data, optional
+    Ref<LodController> lodController;             // scene data, optional: the area grid
+    Ref<GameAreaController> areaController;       // scene data, optional: the game areas
 
     static void Reflect(TypeBuilder<SceneController_game>& t);
 
@@ -227,6 +234,13 @@ public:
     IPlaneNetwork* MatchNetwork() const override;
     AudioClip* ShotClip() const override { return stuffHolder ? stuffHolder->air_shot.Get() : nullptr; }
     AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
+    bool ReadyLodAreas(int area) override;
+
+    // ---- what the world uses of the hub ----
+    Collider* PlayerTrigger() const override;
+    void SetRadioSignalModifier(float modifier) override { radio_signal_modifier = modifier; }
+    GameAreaController* AreaController() const override;
+    MainCameraController* CameraController() const override;
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);

@@ -1,14 +1,35 @@
-// The world of a game scene. So far only the full-screen map's switch: GameMapController shows
-// and hides the map when the pause menu opens and closes.
+// The world of a game scene: the level-of-detail grid of a large map (LodController with its
+// areas, LodObj; its authoring command LodGridAuthoring), the distance culling of a group of
+// renderers (AutoLOD), the game areas (GameAreaController with its volumes GameAreaCollider) and
+// the full-screen map (GameMapController with its parts GameMapReferences), and the AI birds
+// (BirdAi flying the waypoints of an AiTargetController, BirdManager listing them for the bird
+// catcher mode, BirdRenderer running their animation while seen). The scene hub is reached
+// through IWorldScene.
 //
-// Does not (yet): draw the map, its markers, the game areas, fans, birds or levels of detail.
+// Guarantees: bad scene data (a device class without an entry, an area id outside the grid, a
+// zero-sized sample box) is one error line and a default, never an index past a list; a shown
+// area never loses objects or colliders to a hide that began earlier.
+// Does not (yet): fans and world decoration.
 //
-// Owns: the map's shown state.
-// May call: the engine.
+// Owns: the areas' shown state; the map's shown state.
+// May call: the engine; cameras (the fixed camera's holder); flight (the landing strips' areas,
+// at authoring time).
 // Registers: the types below through RegisterWorld (module "world").
 #pragma once
 
+#include "game/world/ai_target_controller.h"
+#include "game/world/auto_lod.h"
+#include "game/world/bird_ai.h"
+#include "game/world/bird_manager.h"
+#include "game/world/bird_renderer.h"
+#include "game/world/game_area_collider.h"
+#include "game/world/game_area_controller.h"
+#include "game/world/game_map_references.h"
 #include "game/world/game_map_controller.h"
+#include "game/world/lod_controller.h"
+#include "game/world/lod_grid_authoring.h"
+#include "game/world/lod_obj.h"
+#include "game/world/world_scene.h"
 
 namespace pw {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,14 @@ struct AirfieldRun {
     InputController* input = nullptr;
     Vector3 start;
 
-    void Start(int vehicle = 3, bool releaseHold = true) {
+    // Another scenario of the catalogue (its index and scene) may be given.
+    void Start(int vehicle = 3, bool releaseHold = true, int scenario = 0, const std::string& scene = "Airfield") {
         ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
         app->RunFrames(2);
         auto* menu = app->FindObjectOfType<SceneController_menu>();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->StartGame(GameChoice{0, 0, 0, vehicle, false}));  // Airfield, free flight, first track
-        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 600, "the game scene"));
+        ASSERT_TRUE(menu->StartGame(GameChoice{scenario, 0, 0, vehicle, false}));  // free flight, first track
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == scene; }, 600, "the game scene"));
         app->RunFrames(1);
         sc = app->FindObjectOfType<SceneController_game>();
         ASSERT_NE(sc, nullptr);
