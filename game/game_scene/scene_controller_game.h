@@ -225,6 +225,9 @@ public:
     void SetSmoothedTarget(Transform* visualBody) override { smoothedTarget = visualBody; }
     bool CombatMode() const override { return combat_mode; }  // for the aircraft and the weapons alike
     AudioClip* ExplosionClip() const override { return stuffHolder ? stuffHolder->explosion.Get() : nullptr; }
+    AudioClip* AirShotClip() const override { return stuffHolder ? stuffHolder->air_shot.Get() : nullptr; }
+    AudioClip* MissileStartClip() const override { return stuffHolder ? stuffHolder->missile_start.Get() : nullptr; }
+    AudioClip* MissileLoopClip() const override { return stuffHolder ? stuffHolder->missile_loop.Get() : nullptr; }
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);
