@@ -10,6 +10,13 @@ namespace pw {
 void CombatModeController::Reflect(TypeBuilder<CombatModeController>& t) {
     PW_FIELD(t, main_targets);
     PW_FIELD(t, score);
+    PW_FIELD(t, launchers);
+    PW_FIELD(t, default_turret_setup);
+}
+
+void CombatModeController::Start() {
+    for (auto& l : launchers)
+        if (l) l->ExternalSetup(default_turret_setup);
 }
 
 void CombatModeController::AddScore(bool imp, int sc) {

@@ -137,8 +137,11 @@ TEST(MainGameSetup, TheShippedMenuCatalogueDerivesBoardsAndLocks) {
     app->RunFrames(2);
     auto* g = app->FindObjectOfType<MainGameSetup>();
     ASSERT_NE(g, nullptr);
-    ASSERT_EQ(g->boards.size(), 7u) << "three free-flight tracks, three airliner routes, then the target range";
+    ASSERT_EQ(g->boards.size(), 8u)
+        << "three free-flight tracks, three airliner routes, the target range, then the turret range's track";
     EXPECT_EQ(g->boards[6].name, "Target range");
+    EXPECT_EQ(g->boards[7].name, "Turret range");
+    EXPECT_EQ(g->boards[7].boardId, 31);
     EXPECT_EQ(g->boards[3].name, "Three fields");
     EXPECT_EQ(g->boards[3].boardId, 11);
     EXPECT_TRUE(g->boards[3].times) << "an airliner route keeps its flight times";
