@@ -147,7 +147,8 @@ void TurretController::Update() {
         turret_z->SetLocalEulerAngles({a, e.y, e.z});
     }
     forward = turret_z->Forward();
-    if (Vector3::Angle(forward, targetDir) < shootAngleDistance) StartCoroutine(FireRoutine());
+    // A shot cooling down ends the fire routine at once: it is not started for that.
+    if (Vector3::Angle(forward, targetDir) < shootAngleDistance && !fire_check) StartCoroutine(FireRoutine());
 }
 
 Routine TurretController::FireRoutine() {

@@ -155,7 +155,7 @@ void UsbTurretController::Update() {
     forward = turret_y->Forward();
     if (Vector3::Angle(forward, targetDir) < shootAngleDistance) {
         lock_check = 2;
-        StartCoroutine(FireRoutine());
+        if (!fire_check) StartCoroutine(FireRoutine());   // a launch cooling down would end it at once
     }
 }
 

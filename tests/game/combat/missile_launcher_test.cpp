@@ -8,6 +8,9 @@
 #include "game/combat/i_combat_scene.h"
 #include "game/combat/usb_missile.h"
 #include "game/combat/usb_turret_controller.h"
+#include "game/combat/plane_missile.h"
+#include "game/flight/jet_engine_controller.h"
+#include "game/hud/main_gui.h"
 
 namespace pw {
 namespace {
@@ -259,6 +262,23 @@ TEST(UsbMissile, OneThatNeverHitsIsRemovedAfterSixtySeconds) {
     rig.app->RunFor(59);
     EXPECT_TRUE(ref);
     ASSERT_TRUE(rig.app->RunUntilOrFail([&] { return !ref; }, 120, "the removal at 60 s"));
+}
+
+TEST(PlaneMissile, FindsTheHubByNameRunsItsJetAndDetonatesLikeTheOther) {
+    LauncherRig rig;
+    GameObject& tgt = rig.Player({0, 0, 2});
+    GameObject& g = rig.app->CreateObject("PlaneMissile");
+    g.AddComponent<CapsuleCollider>().direction = 2;
+    auto& rb = g.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    auto& jet = g.AddComponent<JetEngineController>();
+    auto& m = g.AddComponent<PlaneMissile>();
+    m.jet_engine = &jet;
+    m.detect_range = 4;
+    EXPECT_EQ(m.sceneController.Get(), rig.hub) << "looked up by the object \"SceneController\"";
+    g.SendMessage("Fire", &tgt.GetTransform());
+    ASSERT_TRUE(rig.app->RunUntilOrFail([&] { return m.exploded; }, 60, "the detonation"));
+    EXPECT_EQ(rig.app->LogCount("Missile DETONATE !!!! "), 2) << "the detonation and its end";
 }
 
 }  // namespace
