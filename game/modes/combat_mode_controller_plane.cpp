@@ -60,6 +60,9 @@ void CombatModeController_plane::SetupTrack(GameObject& root) {
 void CombatModeController_plane::SendTurretTargets() {
     for (auto& g : turret_objects)
         if (g) g->SendMessage("SetTarget", common_target.Get());
+    // The track's own turret carriers (its airships, spawned ones too) take it as well.
+    for (auto& t : targets)
+        if (t) t->GetGameObject().SendMessage("SetTarget", common_target.Get());
 }
 
 void CombatModeController_plane::NextTarget(float tm, int sc) {

@@ -6,7 +6,8 @@
 // ICombatTarget gets SetId with its index in the order found, from 0 (`targets` keeps them).
 // NextTarget counts a destroyed target or group: the score grows, the current target moves on,
 // the countdown grows by tm (shown as "+ {0} SECONDS") and the turrets get the common target
-// again ("SetTarget" to each of turret_objects); once every target is down the run is `finished`.
+// again ("SetTarget" to each of turret_objects and to the numbered targets, whose airships hand
+// it to their turrets); once every target is down the run is `finished`.
 // RamainingTargets and DisplaySimpleInfo show red messages for 3 s. Once start2 is set the common
 // target is the player's aircraft. The showing of one target at a time, the music moods, the info
 // pages and the end of the run come with the rest of the mode.

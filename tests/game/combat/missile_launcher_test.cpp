@@ -102,6 +102,7 @@ TEST(UsbTurretController, WaitsForStart2AndItsStartTimeThenLaunchesFourMissilesT
     LauncherRig rig;
     rig.Player({0, 30, 150});
     auto& l = rig.Launcher(LauncherRig::Setup(false, 3));
+    EXPECT_EQ(l.target.Get(), &rig.player->GetTransform()) << "found by its tag \"PlayerS\"";
     EXPECT_EQ(rig.Loaded(), 4);
     EXPECT_EQ(rig.app->LogCount("UsbTurretController        ----- RELOADING MISSILES ------ "), 1);
     rig.app->RunFor(5);
@@ -240,15 +241,19 @@ TEST(UsbMissile, HomesTurningItsNoseAndFallsAfterItsThrust) {
     EXPECT_LT(rb->Velocity().Magnitude(), speed + 1) << "no more thrust";
 }
 
-TEST(UsbMissile, FlyingAlongWorldForwardOrOntoItsTargetKeepsItsRotation) {
+TEST(UsbMissile, FlyingAlongWorldForwardItKeepsItsRotationRollIncluded) {
+    // The up hint is world forward: along world z there is no look rotation to turn to, and the
+    // missile keeps its own (here rolled 45 degrees) instead of snapping to some other roll.
     LauncherRig rig;
     GameObject& tgt = rig.Player({0, 0, 400});
     tgt.GetComponent<Rigidbody>()->isKinematic = true;
     auto& m = Missile(rig, {0, 0, 0}, {0, 0, 1});
+    Quaternion rolled = Quaternion::Euler(0, 0, 45);
+    m.GetTransform().SetRotation(rolled);
     m.GetGameObject().SendMessage("Fire", &tgt.GetTransform());
     rig.app->RunFor(0.5);
     EXPECT_TRUE(m.GetTransform().Rotation().IsFinite());
-    EXPECT_LT(Vector3::Angle(m.GetTransform().Forward(), Vector3::Forward()), 0.5f);
+    EXPECT_LT(Quaternion::Angle(m.GetTransform().Rotation(), rolled), 0.5f);
 }
 
 TEST(UsbMissile, OneThatNeverHitsIsRemovedAfterSixtySeconds) {

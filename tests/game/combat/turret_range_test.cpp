@@ -62,6 +62,30 @@ TEST(TurretRange, ThePlaneCombatModeNumbersItsTrackAndGivesTheTurretsThePlayersA
     int loaded = 0;
     for (auto& h : launcher->missiles_comp) loaded += h.loaded && h.obj ? 1 : 0;
     EXPECT_EQ(loaded, 4) << "the mode's default record loaded the rails";
+    auto* airship = run.app->FindObjectOfType<ZeppelinController>();
+    EXPECT_EQ(airship->main_target.Get(), &run.plane->GetTransform()) << "the spawned airship's turrets too";
+    ASSERT_FALSE(airship->turrets.empty());
+    EXPECT_EQ(airship->turrets[0]->target.Get(), &run.plane->GetTransform());
+}
+
+TEST(TurretRange, TheModesMessagesAndTheMissileWarningShowOnTheHud) {
+    RangeRun run;
+    ASSERT_NO_FATAL_FAILURE(run.StartRange());
+    auto* mode = run.app->FindObjectOfType<CombatModeController_plane>();
+    ASSERT_NE(mode, nullptr);
+    auto redLine = [&] {
+        auto& tm = run.gui->onScreenMessagesRed.textMesh;
+        return tm ? tm->text : std::string("<no red line>");
+    };
+    mode->RamainingTargets(2);
+    run.app->RunFrames(1);
+    EXPECT_EQ(redLine(), "TARGET DESTROYED \n2 LEFT");
+    run.app->RunFor(3.5);
+    auto* launcher = run.app->FindObjectOfType<UsbTurretController>();
+    ASSERT_TRUE(launcher->missiles_comp.at(0).obj);
+    launcher->missiles_comp[0].obj->SendMessage("Fire", &run.plane->GetTransform());
+    run.app->RunFrames(1);
+    EXPECT_EQ(redLine(), "Missile Warning !! ");
 }
 
 TEST(TurretRange, TheGunCubFlownOffTheRunwayShootsTheTowerTurretWhichReportsAndFalls) {
