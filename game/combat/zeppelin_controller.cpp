@@ -125,7 +125,7 @@ Routine ZeppelinController::Death() {
         rb->isKinematic = false;
     }
     co_await Wait(die_time);
-    GetApp().DestroyImmediate(&GetGameObject());
+    GetApp().Destroy(&GetGameObject());   // at the frame's end: this routine runs on it
 }
 
 }  // namespace pw
