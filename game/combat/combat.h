@@ -22,7 +22,7 @@
 // Owns: the Damage record and SendHit, the weapons and the projectiles, the turrets, launchers,
 // missiles, targets, airships and spawn points, and the links to the combat modes.
 // May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight;
-// hud (the HUD's info lines, fire buttons and red message line); shell, modes and game_scene only
+// hud (the HUD's info lines, fire buttons and red message line); modes and game_scene only
 // through CombatModeLink, PlaneCombatModeLink and ICombatScene.
 // Registers: WeaponController, PointerInfo, DebugWeaponCollider, TargetLockG, TurretController,
 // the projectile and blast components, the launcher, missiles, targets, groups, airships, path
