@@ -104,12 +104,7 @@ void BM_AddedPlaneCost(benchmark::State& state) {
         at2Rounds.push_back(t[1] - t[0]);
         at64Rounds.push_back((t[3] - t[2]) / 32);
     }
-    const double at2 = rounds::Median(at2Rounds), at64 = rounds::Median(at64Rounds);
-    state.counters["added_plane_at_2_us"] = at2 * 1e6;
-    state.counters["added_plane_at_64_us"] = at64 * 1e6;
-    // A plane that seems to cost nothing at 2 is a measure drowned by the machine: not a pass.
-    state.counters["added_plane_ratio"] = at2 > 0 ? at64 / at2 : 999.0;
-    state.counters["added_plane_ratio_goal"] = kAddedPlaneRatioGoal;
+    rounds::AddedCostCounters(state, "plane", 2, std::move(at2Rounds), 64, std::move(at64Rounds), kAddedPlaneRatioGoal);
 }
 BENCHMARK(BM_AddedPlaneCost)->Iterations(41)->Unit(benchmark::kMillisecond);
 

@@ -43,4 +43,17 @@ void FrameRatioAgainstEmpty(State& state, AppT& empty, AppT& run, int frames, co
     state.counters[name + "_vs_empty_app_ratio"] = e > 0 ? r / e : 0.0;
 }
 
+// The goal counters of an added-unit cost: the medians of the per-round costs of one unit at a
+// small and at a large count, `added_<unit>_ratio` (large over small) and its goal. A unit that
+// seems to cost nothing at the small count is a measure drowned by the machine: not a pass.
+template <class State>
+void AddedCostCounters(State& state, const std::string& unit, int small, std::vector<double> smallRounds, int large,
+                       std::vector<double> largeRounds, double goal) {
+    const double a = Median(std::move(smallRounds)), b = Median(std::move(largeRounds));
+    state.counters["added_" + unit + "_at_" + std::to_string(small) + "_us"] = a * 1e6;
+    state.counters["added_" + unit + "_at_" + std::to_string(large) + "_us"] = b * 1e6;
+    state.counters["added_" + unit + "_ratio"] = a > 0 ? b / a : 999.0;
+    state.counters["added_" + unit + "_ratio_goal"] = goal;
+}
+
 }  // namespace pw::rounds

@@ -10,16 +10,26 @@
 // (bomb_water) with their "Setup" and "Drop" messages, the blast look (ExplosionEffect) and the
 // wreck explosion of an aircraft (explosion_controller). Layer 20 holds weapons, layer 21 targets.
 //
-// Owns: the Damage record and SendHit, the weapons and the projectiles; targets and turrets come
-// here too.
+// The enemies and targets: gun turrets (TurretController, leading by InterceptPoint), the missile
+// launcher (UsbTurretController) and its homing missiles (UsbMissile, PlaneMissile, on
+// HomingMissile), the helicopter-combat targets (Target_flipping, Target_obj), the plane-combat
+// targets (TargetController with its Target_collider parts, Target_obj_2, PlaneCombatTarget,
+// the groups PlaneCombatTargetGroup), airships (ZeppelinController on ZeppelinPathNode paths)
+// and spawn points (SpawnGeneral, SpawnBalloon). They report to the combat modes through the
+// links the modes implement (CombatModeLink, PlaneCombatModeLink); plane-combat targets are
+// numbered through ICombatTarget.
 // The weapon system is the visual body's IPlaneWeapons (it hears of water, landings and the crash
 // through it) and sends each trigger of a match to the peer through the match controller's
 // IPlaneNetwork, which the hub hands out.
 //
-// May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight (its
-// seams); hud (the HUD's info lines and fire buttons); vr (the water-bomb panel).
-// Registers: WeaponController, PointerInfo, DebugWeaponCollider, TargetLockG, TurretController and
-// the projectile and blast components, through RegisterCombat (module "combat").
+// Owns: the Damage record and SendHit, the weapons and the projectiles, the turrets, launchers,
+// missiles, targets, airships and spawn points, and the links to the combat modes.
+// May call: the engine; common; controls (fire buttons, input), cameras (camera mode), flight;
+// hud (the HUD's info lines, fire buttons and red message line); vr (the water-bomb panel); modes and game_scene only
+// through CombatModeLink, PlaneCombatModeLink and ICombatScene.
+// Registers: WeaponController, PointerInfo, DebugWeaponCollider, TargetLockG, TurretController,
+// the projectile and blast components, the launcher, missiles, targets, groups, airships, path
+// nodes and spawn points, through RegisterCombat (module "combat").
 #pragma once
 
 #include "game/combat/bomb.h"

@@ -242,6 +242,9 @@ public:
     GameAreaController* AreaController() const override;
     MainCameraController* CameraController() const override;
 
+    AudioClip* MissileStartClip() const override { return stuffHolder ? stuffHolder->missile_start.Get() : nullptr; }
+    AudioClip* MissileLoopClip() const override { return stuffHolder ? stuffHolder->missile_loop.Get() : nullptr; }
+
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);
     void Crash() override;

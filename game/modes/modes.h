@@ -3,13 +3,17 @@
 // controllers compose for the phases they share: the end latch (EndLatch), the tips pager
 // (TipsPager), the level-unlock rule (LevelUnlock), the high-score test and insert (ScoreEntry),
 // the next-track step (NextTrack), the end-window call (EndWindowCall) and the strips a route
-// flies to (RouteStrips). Each mode's own sequence of steps stays in its own file.
+// flies to (RouteStrips). Each mode's own sequence of steps stays in its own file. The two combat
+// modes (CombatModeController, CombatModeController_plane) so far hold what their targets,
+// turrets and launchers report to, and the plane mode's track set-up.
 //
 // Owns: what a mode adds to a run (its countdown, its start, its objectives, its ends).
-// May call: the engine; hud (clocks, lines, messages, retry, menu, pause), services (score
+// May call: the engine; combat (the links its modes implement, targets, spawn points, the weapon
+// system); hud (clocks, lines, messages, retry, menu, pause), services (score
 // tables), shell (carrier, music, sound pool), flight (the plane, the strips), controls (the
 // control mode); game_scene only through IModeScene.
-// Registers: GameModeController, FreeFlightController, AirbusModeController, through RegisterModes
+// Registers: GameModeController, FreeFlightController, AirbusModeController, CombatModeController,
+// CombatModeController_plane, through RegisterModes
 // (module "modes").
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/module.h"
 #include "game/modes/airbus_mode_controller.h"
+#include "game/modes/combat_mode_controller.h"
+#include "game/modes/combat_mode_controller_plane.h"
 #include "game/modes/free_flight_controller.h"
 #include "game/modes/game_mode_controller.h"
 
@@ -12,6 +14,8 @@ void RegisterModes(App& app) {
         PW_TYPE(t, GameModeController);
         PW_TYPE(t, FreeFlightController);
         PW_TYPE(t, AirbusModeController);
+        PW_TYPE(t, CombatModeController);
+        PW_TYPE(t, CombatModeController_plane);
     });
 }
 

@@ -41,14 +41,17 @@ struct CombatRun {
     WeaponController* wc = nullptr;
     MainGui* gui = nullptr;
 
-    void Start(int vehicle = kCubGun) {
+    // Through the menu: the scenario's mode and track with the vehicle, into its scene; the content
+    // loads with no error.
+    void Start(int vehicle = kCubGun, int scenario = 0, int mode = kCombatMode, const std::string& scene = "Airfield") {
         ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
         app->RunFrames(2);
         auto* menu = app->FindObjectOfType<SceneController_menu>();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->StartGame(GameChoice{0, kCombatMode, 0, vehicle, false}));
-        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 600, "the game scene"));
+        ASSERT_TRUE(menu->StartGame(GameChoice{scenario, mode, 0, vehicle, false}));
+        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == scene; }, 600, "the game scene"));
         app->RunFrames(1);
+        EXPECT_EQ(app->ErrorCount(), 0) << "the scene and its templates load cleanly";
         sc = app->FindObjectOfType<SceneController_game>();
         ASSERT_NE(sc, nullptr);
         ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));

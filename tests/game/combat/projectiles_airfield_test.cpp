@@ -5,6 +5,8 @@
 #include "engine/physics/rigidbody.h"
 #include "game/combat/bomb.h"
 #include "game/combat/bullet_script_rigid.h"
+#include "engine/physics/collider.h"
+#include "game/combat/usb_missile.h"
 
 namespace pw {
 namespace {
@@ -43,6 +45,26 @@ TEST(Projectiles, ABombOnTheRunwayBesideTheCubExplodesAndCrashesIt) {
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return !bomb->activated; }, 120, "the explosion on the runway"));
     EXPECT_LE(run.plane->multiplayerLife, 0.0f) << "the blast's power exceeds the Cub's weapon life";
     EXPECT_TRUE(run.plane->multiplayer_dead);
+}
+
+TEST(Projectiles, AMissileBlastBesideTheParkedCubLeavesItsLifeAsTheBlastSendsRecordHits) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    float life = run.plane->multiplayerLife;
+    Transform& body = run.plane->GetTransform();
+    auto* tpl = run.app->GetResources().Load<GameObject>("Weapons/Missile");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* g = run.app->Instantiate(*tpl, body.Position() + body.Right() * 2.5f + Vector3{0, 1, 0}, Quaternion::Identity());
+    ASSERT_NE(g, nullptr);
+    auto* m = g->GetComponent<UsbMissile>();
+    ASSERT_NE(m, nullptr);
+    g->SendMessage("Fire", &body);
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return m->exploded; }, 60, "the detonation beside the Cub"));
+    bool bodyInBlast = false;
+    for (auto& c : m->BlastColliders()) bodyInBlast |= c && &c->GetGameObject() == &body.GetGameObject();
+    EXPECT_TRUE(bodyInBlast);
+    EXPECT_FLOAT_EQ(run.plane->multiplayerLife, life) << "a plane takes amount hits only";
+    EXPECT_FALSE(run.plane->multiplayer_dead);
 }
 
 }  // namespace

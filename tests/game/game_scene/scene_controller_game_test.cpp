@@ -84,7 +84,7 @@ TEST(SceneController_game, StartedThroughTheLoaderSendsMissionStartedAndRunsTheS
     EXPECT_EQ(sc->BriefingText(), "Take off from any runway and fly where you like.");
     // The carrier handed the catalogue's boards to the scene's score table.
     ASSERT_TRUE(sc->scoreSubmit);
-    EXPECT_EQ(sc->scoreSubmit->boards.size(), 8u);
+    EXPECT_EQ(sc->scoreSubmit->boards.size(), 9u);
 
     // start0 comes 0.2 s after set-up.
     EXPECT_FALSE(sc->start0);

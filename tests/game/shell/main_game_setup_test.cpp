@@ -137,10 +137,12 @@ TEST(MainGameSetup, TheShippedMenuCatalogueDerivesBoardsAndLocks) {
     app->RunFrames(2);
     auto* g = app->FindObjectOfType<MainGameSetup>();
     ASSERT_NE(g, nullptr);
-    ASSERT_EQ(g->boards.size(), 8u)
-        << "three free-flight tracks, three airliner routes, the target range, then the Valley's free flight";
+    ASSERT_EQ(g->boards.size(), 9u)
+        << "three free-flight tracks, three airliner routes, the target range, the Valley's free flight, then the turret range's track";
     EXPECT_EQ(g->boards[6].name, "Target range");
     EXPECT_EQ(g->boards[7].name, "Over the valley");
+    EXPECT_EQ(g->boards[8].name, "Turret range");
+    EXPECT_EQ(g->boards[8].boardId, 41);
     EXPECT_EQ(g->boards[3].name, "Three fields");
     EXPECT_EQ(g->boards[3].boardId, 11);
     EXPECT_TRUE(g->boards[3].times) << "an airliner route keeps its flight times";
