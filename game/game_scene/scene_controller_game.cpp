@@ -12,6 +12,7 @@
 #include "engine/core/app.h"
 #include "engine/render/render_system.h"
 #include "game/hud/black_panel.h"
+#include "game/hud/game_end_window.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/main_gui.h"
 #include "game/hud/tips_controller.h"
@@ -306,6 +307,22 @@ void SceneController_game::RegisterHelicopter(Component& heli, int vehicleType) 
     heliScript2 = &heli;
     planeScript = nullptr;
     v_type = vehicleType;
+}
+
+void SceneController_game::ShowEndWindow(const std::string& title, const std::string& content, int buttons) {
+    Log::Info("SceneController_game: end window \"" + title + "\"");
+    GameEndWindow* window = main_gui ? main_gui->gameEnd_window.Get() : nullptr;
+    if (!window) return;
+    window->UpdatePanel(title, content);
+    window->SetupButtons(buttons);
+}
+
+void SceneController_game::PauseFromWindows() {
+    if (guiController) guiController->PauseGame();
+}
+
+void SceneController_game::ActivateProInvertedButtons() {
+    if (main_gui) main_gui->ActivateProInvertedButtons();
 }
 
 void SceneController_game::SetupVehicleStartPos(Transform* start_pos) {
