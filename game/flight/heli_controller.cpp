@@ -170,6 +170,7 @@ void HeliController::OnCollisionStay(const Collision& c) {
 
 Routine HeliController::Check() {
     checking_ = true;
+    ++checksStarted_;
     landed = true;
     co_await Wait(1);
     landCheck = 1;

@@ -84,11 +84,13 @@ public:
     void Hit(Damage dmg_info);
     Routine DestroyHeli();
     bool Checking() const { return checking_; }
+    int ChecksStarted() const { return checksStarted_; }
 
 private:
     Ref<Rigidbody> rb_;
     Ref<AudioSource> engine_;
     bool checking_ = false;   // a Check routine runs
+    int checksStarted_ = 0;
 };
 
 }  // namespace pw

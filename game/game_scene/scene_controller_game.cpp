@@ -1,6 +1,7 @@
 #include "game/game_scene/scene_controller_game.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/airstrip_manager.h"
@@ -327,7 +328,14 @@ void SceneController_game::ActivateProInvertedButtons() {
 
 void SceneController_game::SetupVehicleStartPos(Transform* start_pos) {
     actual_start_pos = start_pos;
-    if (start_pos && v_instantiated) v_instantiated->GetTransform().SetPosition(start_pos->Position());
+    if (!start_pos || !v_instantiated) return;
+    v_instantiated->GetTransform().SetPosition(start_pos->Position());
+    // The vehicle's bodies go with it, at rest (a body keeps its own pose until told).
+    for (Rigidbody* rb : v_instantiated->GetComponentsInChildren<Rigidbody>()) {
+        rb->SetPosition(rb->GetTransform().Position());
+        rb->SetVelocity({});
+        rb->SetAngularVelocity({});
+    }
 }
 
 // ---- countdown ----

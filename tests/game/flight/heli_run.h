@@ -17,6 +17,18 @@ namespace pw {
 
 enum HeliVehicle { kHeli = 1, kQuadcopter = 7, kUfo = 8 };
 
+// Stands in for the running mode on its root: what the helicopter tells it by name.
+class HeliModeProbe : public Behaviour {
+public:
+    int landed = 0, crashes = 0;
+    static void Reflect(TypeBuilder<HeliModeProbe>& t) {
+        PW_MESSAGE(t, Landed);
+        PW_MESSAGE(t, Crash);
+    }
+    void Landed() { ++landed; }
+    void Crash() { ++crashes; }
+};
+
 struct HeliRun {
     std::unique_ptr<TestApp> app = MakeGameApp();
     SceneController_game* sc = nullptr;
@@ -44,6 +56,15 @@ struct HeliRun {
         input->thrust_input = input->turn_input = input->roll_input = input->elevator_input = 0;
     }
     Vector3 Position() const { return heli->GetTransform().Position(); }
+    // A probe on the mode root (registered on first use).
+    HeliModeProbe& ModeProbe() {
+        if (!probe) {
+            if (!app->Types().Find("HeliModeProbe")) PW_TYPE(app->Types(), HeliModeProbe);
+            probe = &sc->actual_gameMode_root->AddComponent<HeliModeProbe>();
+        }
+        return *probe;
+    }
+    HeliModeProbe* probe = nullptr;
     // Puts the vehicle `metres` above where it is, at rest and level with its heading kept.
     void Lift(float metres) {
         Vector3 e = heli->GetTransform().EulerAngles();
