@@ -75,7 +75,8 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     if (Vector3::Angle(Vector3::Up(), q * Vector3::Up()) < max_rot_angle) {
         float e = dt * (rv + 0.05f);
         float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
-        body.SetRotation(Levelled(Levelled(q, fx, fz), fx, fz));  // two easings in one step
+        Quaternion level = Levelled(Levelled(q, fx, fz), fx, fz);  // two easings in one step
+        if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);  // level already: no teleport
     }
     if (myStabForce) {
         stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * vel.Magnitude();
@@ -124,7 +125,8 @@ void HeliController2::UfoPhysics(IHeliBody& body, float dt) {
     body.AddForce(q * Vector3::Forward() * pitchInput * 2 * F);
     body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     float f = pitchTurnStabylizer * dt * (rv + 0.05f);
-    body.SetRotation(Levelled(q, f, f));  // levels at every tilt
+    Quaternion level = Levelled(q, f, f);  // levels at every tilt
+    if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);
 }
 
 }  // namespace pw
