@@ -247,3 +247,35 @@ TEST(HeliController2, AModelNumberOutsideTheThreeAppliesNothing) {
 
 }  // namespace
 }  // namespace pw
+
+#include "game/flight/heli_pad_controller.h"
+
+namespace pw {
+namespace {
+
+TEST(HeliController2, PauseQuietsBothSoundSourcesAndUnpauseBringsThemBack) {
+    HeliRig r;
+    AudioSource& second = r.app.CreateObject("Second").AddComponent<AudioSource>();
+    r.heli->audioSource2 = &second;
+    struct Case { const char* message; float engine, other; } cases[] = {{"PauseGame", 0.1f, 0.1f}, {"UnPauseGame", 0.5f, 0.75f}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.message);
+        r.heli->GetGameObject().SendMessage(c.message);
+        EXPECT_FLOAT_EQ(r.engine->volume, c.engine);
+        EXPECT_FLOAT_EQ(second.volume, c.other);
+    }
+}
+
+TEST(HeliPadController, TheRadarTurnsAboutItsOwnUpAxisAtItsSpeed) {
+    TestApp app;
+    auto& pad = app.Spawn<HeliPadController>("Pad");
+    Transform& radar = app.CreateObject("Radar", &pad.GetTransform()).GetTransform();
+    pad.radar = &radar;
+    pad.radar_speed = 0.5f;
+    app.RunFrames(60);
+    EXPECT_NEAR(radar.LocalEulerAngles().y, 65, 2.0f) << "130 degrees a second at speed 1";
+    EXPECT_NEAR(radar.LocalEulerAngles().x, 0, 1e-3f);
+}
+
+}  // namespace
+}  // namespace pw

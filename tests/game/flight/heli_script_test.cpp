@@ -99,12 +99,16 @@ TEST(HeliExecutable, FromTheBootSceneTheHelicopterLiftsOffHoversFliesToAPadAndLa
                       " --input " + script + " --prefs " + prefs + " --log " + log + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string text = ReadFile(log);
-    size_t takeOff = text.find("TAKE OFF!!!"), pad = text.find("PAD LANDING");
+    // (Before the run the helicopter may leave the ground once: free flight moves it from the
+    // runway, where the scene puts every vehicle, to the helicopter start spot.)
+    size_t start2 = text.find("SceneController_game: start2");
+    ASSERT_NE(start2, std::string::npos);
+    size_t takeOff = text.find("TAKE OFF!!!", start2), pad = text.find("PAD LANDING");
     ASSERT_NE(takeOff, std::string::npos) << "it lifted off";
     ASSERT_NE(pad, std::string::npos) << "it landed on a pad";
     EXPECT_LT(takeOff, pad);
     size_t end = text.find("run ended");
-    EXPECT_EQ(text.find("TAKE OFF!!!", takeOff + 1) > end, true) << "one take-off, then it stayed up until the pad";
+    EXPECT_GT(text.find("TAKE OFF!!!", takeOff + 1), end) << "one take-off, then it stayed up until the pad";
     EXPECT_EQ(text.find("PAD LANDING", pad + 1), std::string::npos) << "one landing, resting on the pad";
     EXPECT_EQ(text.find("CRASH !!!"), std::string::npos);
 }
