@@ -289,7 +289,7 @@ void HeliController2::FrameUpdate(float dt) {
     life = Mathf::Clamp(life, 0.0f, maxLife);
 
     if (thrustInput >= minThrust_val) {
-        if (landed) {
+        if (landed && thrustInput >= kLandingThrust) {
             TakeOff();
             landed = false;
         }

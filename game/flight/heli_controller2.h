@@ -12,6 +12,9 @@
 // after the crash the frame update only copies the control values and the physics step does
 // nothing. Missing optional references (rotors, blur materials, sound sources, weapons, the hub)
 // are tested and skipped. Impacts at or below 1 m/s and all impacts before started cost nothing.
+// A vehicle resting on its gear takes off in the frame update only at a thrust that ends a landing
+// (0.35), not already at the dead zone's edge: between the two it would take off each frame and
+// land again each physics step, telling the mode "Landed" every frame on a pad.
 // Kept as designed: the three-channel roll subtracts a third of the start for both signs (+0.5
 // gives 0.4, -0.5 gives -0.6); without battery_cons nothing caps the battery while charging; the
 // blur colours carry the literal 255.
@@ -160,6 +163,10 @@ public:
     // drag of the step.
     static void TorqueModel(IHeliBody& body, HeliPhysicsModel2& m, const HeliTorqueInputs& in, Vector3& dragDirection,
                             Vector3& dragForces);
+
+    // A touch-down on the landing gear counts only below this thrust value, and the frame update
+    // takes off at or above it.
+    static constexpr float kLandingThrust = 0.35f;
 
     // ---- scene data ----
     int this_vehicle_type = 1;

@@ -20,10 +20,6 @@ void HeliFlingRotorMesh(GameObject& mesh, const Vector3& push) {
     body.AddForce(push);
 }
 
-namespace {
-constexpr float kLandingThrust = 0.35f;  // touch-down only below this thrust value
-}  // namespace
-
 void HeliController2::OnCollisionEnter(const Collision& c) {
     float v = c.relativeVelocity.Magnitude();
     if (!(v > 1) || !started) return;
@@ -47,7 +43,7 @@ bool HeliController2::GearTouches(const Collision& c) const {
 }
 
 void HeliController2::OnCollisionStay(const Collision& c) {
-    if (c.contacts.empty() || landed || !(thrustInput < kLandingThrust) || !c.contacts[0].thisCollider) return;
+    if (c.contacts.empty() || landed || !(thrustInput < HeliController2::kLandingThrust) || !c.contacts[0].thisCollider) return;
     if (!GearTouches(c)) return;  // only the first contact point is looked at
     if (c.gameObject && c.gameObject->CompareTag("LandingZone_heli")) PadLanding();
     else landed = true;  // any ground: no charge, no repair, no report

@@ -89,6 +89,25 @@ TEST(HeliLanding, OnAPadAThrustOfPointThreeFiveOrMoreDoesNotLandAndLessLandsNext
     EXPECT_EQ(run.heli->batteryCharge, 6);
 }
 
+// Between the dead zone's edge and the landing thrust a vehicle on its pad stays landed: it does
+// not take off each frame and land again each step.
+TEST(HeliLanding, OnAPadAThrustBelowTheLandingThrustKeepsItLandedOnce) {
+    HeliRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(kHeli));
+    run.app->GetLog().SetDebugBuild(true);
+    HeliModeProbe& mode = run.ModeProbe();
+    run.input->thrust_input = 1;
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return !run.heli->landed; }, 60, "the take-off"));
+    ASSERT_NO_FATAL_FAILURE(OverPad(run, "HeliPad1"));
+    run.input->thrust_input = 0.25f;
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.heli->landed; }, 120, "the pad landing"));
+    run.app->RunFrames(60);
+    EXPECT_TRUE(run.heli->landed);
+    EXPECT_EQ(mode.landed, 1);
+    EXPECT_EQ(run.app->LogCount("PAD LANDING"), 1);
+    EXPECT_EQ(run.app->LogCount("TAKE OFF!!!"), 1) << "only the take-off from the grass";
+}
+
 TEST(HeliLanding, AHitToZeroCrashesAfterATenthAndTheCrashRunsItsTimelineOnce) {
     HeliRun run;
     ASSERT_NO_FATAL_FAILURE(run.Start(kHeli));
