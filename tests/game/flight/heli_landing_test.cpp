@@ -34,6 +34,22 @@ TEST(HeliLanding, AnImpactAboveOneMetreASecondDealsItsSpeedAsDamageOnceStarted) 
     EXPECT_TRUE(run.heli->destroyed) << "an impact to 0 crashes at once";
 }
 
+TEST(HeliLanding, AFallOntoTheGroundThatTakesTheLastLifeCrashesInTheContactAndTheRotorsFlyOff) {
+    HeliRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(kHeli));
+    HeliModeProbe& mode = run.ModeProbe();
+    run.heli->life = 5;
+    run.Lift(30);
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.heli->destroyed; }, 60 * 5, "the crash on the ground"));
+    EXPECT_EQ(mode.crashes, 1);
+    run.app->RunFrames(60);
+    ASSERT_TRUE(run.heli->mainRotorMesh);
+    Rigidbody* rotor = run.heli->mainRotorMesh->GetComponent<Rigidbody>();
+    ASSERT_NE(rotor, nullptr);
+    EXPECT_TRUE(run.heli->mainRotorMesh->GetTransform().Position().IsFinite());
+    EXPECT_GT(run.heli->mainRotorMesh->GetTransform().Position().y, -1.0f) << "it lies on the ground, not under it";
+}
+
 // Puts the helicopter just above a pad of the Airfield, at rest.
 void OverPad(HeliRun& run, const char* pad) {
     GameObject* p = run.app->Find(std::string("World/HeliPads/") + pad);
