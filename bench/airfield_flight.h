@@ -35,29 +35,38 @@ inline void ClimbAtFullThrottle(App& app, SceneController_game& sc) {
     app.RunFrames(60);
 }
 
-// Runs an App (engine modules and game registered) from the menu into steady flight; false with
-// the reason in `why` when a step does not come.
-inline bool StartAirfieldFlight(App& app, std::string& why) {
+// Runs an App (engine modules and game registered) from the menu into the Airfield's free flight
+// with a vehicle of the catalogue, past the countdown; its scene hub, or null with the reason in
+// `why` when a step does not come.
+inline SceneController_game* StartAirfieldRun(App& app, int vehicle, std::string& why) {
     app.LoadSceneNow("MainMenu");
     app.RunFrames(2);
     auto* menu = app.FindObjectOfType<SceneController_menu>();
-    if (!menu || !menu->StartGame(GameChoice{0, 0, 0, 3, false})) {
+    if (!menu || !menu->StartGame(GameChoice{0, 0, 0, vehicle, false})) {
         why = "the menu could not start the game";
-        return false;
+        return nullptr;
     }
     app.RunUntil([&] { return app.ActiveSceneName() == "Airfield"; }, 600);
     app.RunFrames(1);
     auto* sc = app.FindObjectOfType<SceneController_game>();
     if (!sc) {
         why = "no game scene";
-        return false;
+        return nullptr;
     }
     sc->ReleaseStartHold();
     app.RunUntil([&] { return sc->start2; }, 600);
     if (!sc->start2) {
         why = "the start did not come";
-        return false;
+        return nullptr;
     }
+    return sc;
+}
+
+// The Cub from the menu into steady flight; false with the reason in `why` when a step does not
+// come.
+inline bool StartAirfieldFlight(App& app, std::string& why) {
+    SceneController_game* sc = StartAirfieldRun(app, 3, why);
+    if (!sc) return false;
     ClimbAtFullThrottle(app, *sc);
     return true;
 }

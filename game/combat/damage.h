@@ -1,6 +1,5 @@
-// Damage: how hard a shot, bullet, blast or missile struck the object it hit. A new one for every
-// hit, carried by the by-name message "Hit"; receivers only read it. The amount-only form leaves
-// the shooter 0 and the normal and point zero.
+// SendHit: how the weapons deliver a Damage record (game/flight/damage.h, where the helicopter
+// reads it) or a bare amount.
 //
 // A hit is "Hit" sent to one object, never required. Its value is a Damage record (a record hit)
 // or a bare float (an amount hit); on the object every component with a "Hit" handler of that
@@ -10,19 +9,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
+#include "game/flight/damage.h"
 
 namespace pw {
-
-struct Damage {
-    int player_id = 0;      // the shooting player's number (the weapon system's player_index)
-    float damage = 0;
-    Vector3 hit_normal;     // world space
-    Vector3 hit_point;      // world space
-
-    Damage() = default;
-    Damage(int pl, float dmg, Vector3 hn, Vector3 hp) : player_id(pl), damage(dmg), hit_normal(hn), hit_point(hp) {}
-    explicit Damage(float dmg) : damage(dmg) {}
-};
 
 // A record hit: handlers taking a Damage run, amount-only handlers do not.
 inline void SendHit(GameObject& target, const Damage& dmg) { target.SendMessage("Hit", dmg); }

@@ -3,8 +3,11 @@
 // (JetEngineController) and blob shadows (MyShadow) it drives, the part and propeller colliders
 // that feed its damage (PartCollider, PropellerCollider), the map's landing strips
 // (AirstripManager with its LandingStrips: take-off spots, landings counted per strip and reported
-// to the mode as "Landed" with the strip id) and the floats of float planes (MyFloater). The scene
-// hub is reached through IFlightScene.
+// to the mode as "Landed" with the strip id) and the floats of float planes (MyFloater); the
+// rotary-wing vehicles: HeliController2 (helicopter, quadcopter and UFO models, landing on pads,
+// damage and crash), its visual body HeliSmoother, the older HeliController, the helipads'
+// radar (HeliPadController) and the helicopter start positions (StartPositionsController_heli).
+// The scene hub is reached through IFlightScene.
 //
 // Guarantees: with play off the plane applies nothing; a parked plane with zero thrust is braked
 // and locked; a landing counts at most once per take-off and a take-off needs 26 frames airborne
@@ -29,7 +32,8 @@
 // weapons and the match controller through interfaces it owns (IPlaneWeapons, IPlaneNetwork).
 // Registers: PlaneController, PlaneSmoother, JetEngineController, MyShadow, PlaneSetup,
 // AirstripManager, LandingStrip, Landing_strip_collider, MyFloater, PartCollider,
-// PropellerCollider, through
+// PropellerCollider, HeliController2, HeliSmoother, HeliController, HeliPadController,
+// StartPositionsController_heli, through
 // RegisterFlight (module "flight").
 #pragma once
 
@@ -37,6 +41,10 @@
 #include "game/flight/airstrip_manager.h"
 #include "game/flight/flight_scene.h"
 #include "game/flight/flight_sim.h"
+#include "game/flight/heli_controller.h"
+#include "game/flight/heli_controller2.h"
+#include "game/flight/heli_pad_controller.h"
+#include "game/flight/heli_smoother.h"
 #include "game/flight/jet_engine_controller.h"
 #include "game/flight/landing_strip_collider.h"
 #include "game/flight/landing_strip.h"
@@ -48,6 +56,7 @@
 #include "game/flight/plane_setup.h"
 #include "game/flight/plane_smoother.h"
 #include "game/flight/propeller_collider.h"
+#include "game/flight/start_positions_controller_heli.h"
 
 namespace pw {
 

@@ -16,6 +16,7 @@ namespace pw {
 class App;
 class AudioClip;
 class Collider;
+class Component;
 class GameObject;
 class InputController;
 class PlaneController;
@@ -60,6 +61,27 @@ public:
     virtual void SetSmoothedTarget(Transform* visualBody) {}
     virtual bool CombatMode() const { return false; }             // combat_mode: weapons are set up
     virtual AudioClip* ExplosionClip() const { return nullptr; }  // Stuff_holder.explosion
+    // ---- the helicopter ----
+    // heliScript2 and v_type.
+    virtual void RegisterHelicopter(Component& heli, int vehicleType) {}
+    // body_mesh: what the inside view hides.
+    virtual void SetBodyMesh(GameObject* mesh) {}
+    // The HUD's end window: UpdatePanel(title, content), then SetupButtons(buttons).
+    virtual void ShowEndWindow(const std::string& title, const std::string& content, int buttons) {}
+    // GuiController.PauseGame.
+    virtual void PauseFromWindows() {}
+    // The mode-table object (gameMode_obj), which also hears "Landed"; null when none.
+    virtual GameObject* GameModeTable() const { return nullptr; }
+    virtual AudioClip* HitClip() const { return nullptr; }       // Stuff_holder.hit_s
+    virtual AudioClip* ChargingClip() const { return nullptr; }  // Stuff_holder.charging_s
+    // MainGui.ActivateProInvertedButtons.
+    virtual void ActivateProInvertedButtons() {}
+    // overrideEngineVol with engineVol: true and the volume when the scene sets one.
+    virtual bool EngineVolumeOverride(float& volume) const { return false; }
+    // SetupVehicleStartPos: the loaded vehicle is put at the transform's position.
+    virtual void SetupVehicleStartPos(Transform* start_pos) {}
+    // The game area controller's SetupStartArea; nothing while the scene has none.
+    virtual void SetupStartArea(int area_n) {}
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

@@ -19,6 +19,11 @@ void RegisterFlight(App& app) {
         PW_TYPE(t, MyFloater);
         PW_TYPE(t, PartCollider);
         PW_TYPE(t, PropellerCollider);
+        PW_TYPE(t, HeliController2);
+        PW_TYPE(t, HeliSmoother);
+        PW_TYPE(t, HeliController);
+        PW_TYPE(t, HeliPadController);
+        PW_TYPE(t, StartPositionsController_heli);
     });
 }
 

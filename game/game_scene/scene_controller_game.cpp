@@ -1,6 +1,7 @@
 #include "game/game_scene/scene_controller_game.h"
 
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/airstrip_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/core/app.h"
 #include "engine/render/render_system.h"
 #include "game/hud/black_panel.h"
+#include "game/hud/game_end_window.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/main_gui.h"
 #include "game/hud/tips_controller.h"
@@ -314,9 +316,32 @@ void SceneController_game::RegisterHelicopter(Component& heli, int vehicleType) 
     v_type = vehicleType;
 }
 
+void SceneController_game::ShowEndWindow(const std::string& title, const std::string& content, int buttons) {
+    Log::Info("SceneController_game: end window \"" + title + "\"");
+    GameEndWindow* window = main_gui ? main_gui->gameEnd_window.Get() : nullptr;
+    if (!window) return;
+    window->UpdatePanel(title, content);
+    window->SetupButtons(buttons);
+}
+
+void SceneController_game::PauseFromWindows() {
+    if (guiController) guiController->PauseGame();
+}
+
+void SceneController_game::ActivateProInvertedButtons() {
+    if (main_gui) main_gui->ActivateProInvertedButtons();
+}
+
 void SceneController_game::SetupVehicleStartPos(Transform* start_pos) {
     actual_start_pos = start_pos;
-    if (start_pos && v_instantiated) v_instantiated->GetTransform().SetPosition(start_pos->Position());
+    if (!start_pos || !v_instantiated) return;
+    v_instantiated->GetTransform().SetPosition(start_pos->Position());
+    // The vehicle's bodies go with it, at rest (a body keeps its own pose until told).
+    for (Rigidbody* rb : v_instantiated->GetComponentsInChildren<Rigidbody>()) {
+        rb->SetPosition(rb->GetTransform().Position());
+        rb->SetVelocity({});
+        rb->SetAngularVelocity({});
+    }
 }
 
 // ---- countdown ----

@@ -179,7 +179,7 @@ public:
     // ---- operations ----
     void StartCountdown(int s) override;
     void FastRestart() override;
-    void SetupVehicleStartPos(Transform* start_pos);
+    void SetupVehicleStartPos(Transform* start_pos) override;
     void PauseGame() override;
     void UnPauseGame() override;
     void Area(int area_n, float signal_mod, Transform* fixed_cam_holder);
@@ -189,7 +189,7 @@ public:
     void ReleaseStartHold() override { gameStart_hold = false; }
     // The vehicle's own set-up: a plane marks itself ready; a helicopter registers with its type.
     void RegisterPlane(Component& plane, bool waterOnly, bool canLandOnWater);
-    void RegisterHelicopter(Component& heli, int vehicleType);
+    void RegisterHelicopter(Component& heli, int vehicleType) override;
     // An on-screen message (the HUD's message slot; kept and logged until the HUD exists).
     void OnScreenMessage(const std::string& text) override;
 
@@ -244,6 +244,20 @@ public:
 
     AudioClip* MissileStartClip() const override { return stuffHolder ? stuffHolder->missile_start.Get() : nullptr; }
     AudioClip* MissileLoopClip() const override { return stuffHolder ? stuffHolder->missile_loop.Get() : nullptr; }
+
+    // ---- what the helicopter uses of the hub ----
+    void SetBodyMesh(GameObject* mesh) override { body_mesh = mesh; }
+    void ShowEndWindow(const std::string& title, const std::string& content, int buttons) override;
+    void PauseFromWindows() override;
+    GameObject* GameModeTable() const override { return gameMode_obj.Get(); }
+    AudioClip* HitClip() const override { return stuffHolder ? stuffHolder->hit_s.Get() : nullptr; }
+    AudioClip* ChargingClip() const override { return stuffHolder ? stuffHolder->charging_s.Get() : nullptr; }
+    void ActivateProInvertedButtons() override;
+    bool EngineVolumeOverride(float& volume) const override {
+        if (overrideEngineVol) volume = engineVol;
+        return overrideEngineVol;
+    }
+    Component* HeliScript() const override { return heliScript2.Get(); }
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);

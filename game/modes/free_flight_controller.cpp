@@ -23,6 +23,9 @@ Routine FreeFlightController::SceneStart() {
         Log::Error("FreeFlightController: no SceneController_game on \"SceneController\"");
         co_return;
     }
+    co_await Until([&scene] { return !scene() || scene()->Start0(); });
+    if (!scene()) co_return;
+    PlaceHelicopter();
     co_await Until([&scene] { return !scene() || scene()->Start1(); });
     if (!scene()) co_return;
     scene()->StartCountdown(4);
@@ -30,8 +33,16 @@ Routine FreeFlightController::SceneStart() {
     runStarted_ = true;
 }
 
+void FreeFlightController::PlaceHelicopter() {
+    auto* scene = dynamic_cast<IModeScene*>(sceneController.Get());
+    // A helicopter starts on the map's helicopter start position, not on the runway.
+    if (scene && scene->HeliScript())
+        sceneController->GetGameObject().SendMessage("SetupStartPosition", start_pos, MessageRequire::Required);
+}
+
 Routine FreeFlightController::FastRestart() {
     ++fastRestarts_;
+    PlaceHelicopter();
     co_await Wait(0.3);
 }
 

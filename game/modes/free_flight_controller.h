@@ -1,5 +1,7 @@
 // FreeFlightController: the free-flight mode's staged start: it waits for start1, runs the 4 s
-// countdown of the scene hub and begins the run at start2. A fast restart waits 0.3 s.
+// countdown of the scene hub and begins the run at start2. A fast restart waits 0.3 s. A
+// helicopter is put on the scene's helicopter start position start_pos ("SetupStartPosition") at
+// start0 and again at each fast restart.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@ public:
 
 private:
     Routine SceneStart();
+    void PlaceHelicopter();
     bool runStarted_ = false;
     int fastRestarts_ = 0;
 };

@@ -23,6 +23,8 @@ public:
     virtual void StartCountdown(int s) = 0;
     // The loaded vehicle's controller (a PlaneController for a plane), once it has set up.
     virtual Component* PlaneScript() const = 0;
+    // The loaded helicopter's flight model, once it has registered; null for a plane.
+    virtual Component* HeliScript() const { return nullptr; }
     virtual SubmitLocalScore* ScoreSubmit() const = 0;
     virtual MainAudioController* MainAudio() const = 0;
     virtual InputController* GetInputController() const = 0;

@@ -18,7 +18,28 @@
 
 namespace pw {
 
-// Vehicles of the catalogue: 0 Trainer, 1 Heli, 2 Aerobat, 3 Cub, 4 Floatplane.
+// Vehicles of the catalogue: 0 Trainer, 1 Heli, 2 Aerobat, 3 Cub, 4 Floatplane, 5 Cub Gun,
+// 6 Cub Bomber, 7 Cub Cannon, 8 Water Bomber, 9 Arcade Jet, 10 Quadcopter, 11 UFO.
+// The Airfield's free flight on its first track with a vehicle of the catalogue, started from the
+// menu (or another scenario's, with its scene); its scene hub (null with a test failure when it
+// did not start).
+inline SceneController_game* OpenAirfield(TestApp& app, int vehicle, int scenario = 0,
+                                          const std::string& scene = "Airfield") {
+    SceneController_game* sc = nullptr;
+    [&] {
+        ASSERT_TRUE(app.LoadSceneNow("MainMenu"));
+        app.RunFrames(2);
+        auto* menu = app.FindObjectOfType<SceneController_menu>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->StartGame(GameChoice{scenario, 0, 0, vehicle, false}));  // free flight, first track
+        ASSERT_TRUE(app.RunUntilOrFail([&] { return app.ActiveSceneName() == scene; }, 600, "the game scene"));
+        app.RunFrames(1);
+        sc = app.FindObjectOfType<SceneController_game>();
+        ASSERT_NE(sc, nullptr);
+    }();
+    return sc;
+}
+
 struct AirfieldRun {
     std::unique_ptr<TestApp> app = MakeGameApp();
     SceneController_game* sc = nullptr;
@@ -28,15 +49,7 @@ struct AirfieldRun {
 
     // Another scenario of the catalogue (its index and scene) may be given.
     void Start(int vehicle = 3, bool releaseHold = true, int scenario = 0, const std::string& scene = "Airfield") {
-        ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
-        app->RunFrames(2);
-        auto* menu = app->FindObjectOfType<SceneController_menu>();
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(menu->StartGame(GameChoice{scenario, 0, 0, vehicle, false}));  // free flight, first track
-        ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == scene; }, 600, "the game scene"));
-        app->RunFrames(1);
-        sc = app->FindObjectOfType<SceneController_game>();
-        ASSERT_NE(sc, nullptr);
+        ASSERT_NO_FATAL_FAILURE(sc = OpenAirfield(*app, vehicle, scenario, scene));
         ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));
         plane = app->FindObjectOfType<PlaneController>();
         ASSERT_NE(plane, nullptr);

@@ -1,0 +1,132 @@
+// HeliController2: the physics step and its three force models (rotor force, torque, UFO).
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
+#include "game/flight/heli_controller2.h"
+
+namespace pw {
+
+Vector3 RigidbodyHeliBody::Velocity() const { return rb_.Velocity(); }
+Vector3 RigidbodyHeliBody::AngularVelocity() const { return rb_.AngularVelocity(); }
+Vector3 RigidbodyHeliBody::Position() const { return rb_.Position(); }
+Quaternion RigidbodyHeliBody::Rotation() const { return rb_.Rotation(); }
+void RigidbodyHeliBody::SetRotation(const Quaternion& q) { rb_.SetRotation(q); }
+void RigidbodyHeliBody::AddForce(const Vector3& f) { rb_.AddForce(f); }
+void RigidbodyHeliBody::AddRelativeForce(const Vector3& f) { rb_.AddRelativeForce(f); }
+void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) { rb_.AddForceAtPosition(f, p); }
+void RigidbodyHeliBody::AddTorque(const Vector3& t) { rb_.AddTorque(t); }
+void RigidbodyHeliBody::AddRelativeTorque(const Vector3& t) { rb_.AddRelativeTorque(t); }
+
+namespace {
+
+float Asin(float v) { return std::asin(Mathf::Clamp(v, -1.0f, 1.0f)); }
+
+// Euler angles eased towards level about x and z by the given factors; y kept.
+Quaternion Levelled(const Quaternion& q, float fx, float fz) {
+    Vector3 e = q.EulerAngles();
+    return Quaternion::Euler(Mathf::LerpAngle(e.x, 0, fx), e.y, Mathf::LerpAngle(e.z, 0, fz));
+}
+
+}  // namespace
+
+void HeliController2::FixedUpdate() {
+    if (destroyed || !rb_) return;
+    RigidbodyHeliBody body(*rb_);
+    float dt = GetApp().GetTime().fixedDeltaTime;
+    switch (v_physics) {
+        case 0: HeliPhysics1(body, dt); break;
+        case 1: HeliPhysics2(body); break;
+        case 2: UfoPhysics(body, dt); break;
+        default: break;  // no model: no forces
+    }
+}
+
+void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
+    const float rv = rotor_Velocity, F = max_Rotor_Force;
+    const Quaternion q = body.Rotation();
+    const Vector3 vel = body.Velocity();
+    dragDirection = Quaternion::Inverse(q) * vel;
+    if (myRegDrag) {
+        dragForces = -Vector3::Scale(dragDirection, regDrag) * vel.Magnitude();
+        body.AddForce(q * dragForces);
+    }
+    body.AddRelativeTorque({rv * F * forward_Rotor_Torque_Multiplier * pitchInput, 0, 0});
+    if (main_Rotor_Active) {
+        torqueValue += controlTorque * F * rv;
+        body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
+    }
+    tail_Rotor_Velocity = hover_Tail_Rotor_Velocity - turnInput;
+    if (proMode || pro3Ch.on) {
+        controlTorque = {pitchInput * forward_Rotor_Torque_Multiplier, 1, -(rollInput * sideways_Rotor_Torque_Multiplier)};
+        body.AddRelativeTorque({0, 0, -(rv * F * sideways_Rotor_Torque_Multiplier * rollInput)});
+    } else {
+        controlTorque = {pitchInput * forward_Rotor_Torque_Multiplier, 1, 0};
+    }
+    tail_Rotor_Rotation += max_Tail_Rotor_Velocity * rv * dt;
+    if (tail_Rotor_Active) body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
+    if (myDragAng) {
+        Vector3 w = body.AngularVelocity();
+        angDragDirection = Quaternion::Inverse(q) * w;
+        angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
+        body.AddTorque(q * angDragForces);
+    }
+    if (Vector3::Angle(Vector3::Up(), q * Vector3::Up()) < max_rot_angle) {
+        float e = dt * (rv + 0.05f);
+        float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
+        Quaternion level = Levelled(Levelled(q, fx, fz), fx, fz);  // two easings in one step
+        if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);  // level already: no teleport
+    }
+    if (myStabForce) {
+        stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * vel.Magnitude();
+        Vector3 w = q * stabilizationForces, pos = body.Position(), fwd = q * Vector3::Forward();
+        body.AddForceAtPosition(w, pos - fwd);
+        body.AddForceAtPosition(-w, pos + fwd);
+    }
+}
+
+void HeliController2::TorqueModel(IHeliBody& body, HeliPhysicsModel2& m, const HeliTorqueInputs& in, Vector3& dragDirection,
+                                  Vector3& dragForces) {
+    const Quaternion q = body.Rotation();
+    if (!in.landed) {
+        const Vector3 vel = body.Velocity();
+        dragDirection = Quaternion::Inverse(q) * vel;
+        dragForces = -Vector3::Scale(dragDirection, m.drag) * vel.Magnitude();
+        body.AddForce(q * dragForces);
+    }
+    if (in.thrust > 0) body.AddRelativeForce({0, in.signal * in.effector * in.thrust * m.enginePower, 0});
+    if (in.landed) return;  // only the lift acts on the ground
+    const Vector3 fwd = q * Vector3::Forward(), right = q * Vector3::Right(), up = q * Vector3::Up();
+    m.pitch = Asin(fwd.y);
+    // The pitch command fades as the nose nears the vertical in the commanded sense.
+    m.pitchDampingFactor = 1 - Mathf::Clamp01(m.pitch * Mathf::Sign(in.pitch) / -1.5707964f);
+    body.AddTorque(right * m.turningTorques.x * in.pitch * in.pitchScale * m.pitchDampingFactor);
+    if (in.proMode) body.AddTorque(-fwd * m.turningTorques.z * in.roll * in.proRollScale * in.effector);
+    else body.AddTorque(-fwd * m.turningTorques.z * in.turn / 20 * std::fabs(m.pitch) * in.effector);
+    m.pitch = Asin(fwd.y);
+    body.AddTorque(right * m.pitchRecenterTorque * m.turningTorques.x * m.pitch);
+    m.roll = Asin(right.y);
+    body.AddTorque(-fwd * m.rollRecenterTorque * m.turningTorques.z * m.roll);
+    body.AddTorque(up * m.turningTorques.y * in.turn * in.yawScale * in.effector);
+}
+
+void HeliController2::HeliPhysics2(IHeliBody& body) {
+    TorqueModel(body, v_physics_m_2, TorqueInputsOf(*this), dragDirection, dragForces);
+}
+
+void HeliController2::UfoPhysics(IHeliBody& body, float dt) {
+    const float rv = rotor_Velocity, F = max_Rotor_Force;
+    const Quaternion q = body.Rotation();
+    torqueValue += controlTorque * F * rv;
+    tail_Rotor_Velocity = hover_Tail_Rotor_Velocity - turnInput;
+    body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
+    body.AddForce(q * Vector3::Right() * rollInput * 2 * F);
+    body.AddForce(q * Vector3::Forward() * pitchInput * 2 * F);
+    body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
+    float f = pitchTurnStabylizer * dt * (rv + 0.05f);
+    Quaternion level = Levelled(q, f, f);  // levels at every tilt
+    if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);
+}
+
+}  // namespace pw

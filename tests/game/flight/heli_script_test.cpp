@@ -1,0 +1,118 @@
+// The helicopter through the executable from the boot scene, in a debug build, with an input
+// script and no test code in the run: the menu's start button starts the stored choice (free
+// flight on the Airfield with the helicopter), the briefing's start button, then on the keyboard
+// axes a lift-off from the helicopter start spot, a hover, the flight north to the first pad and
+// the landing on it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/input/input_system.h"
+#include "engine/prefs/preference_store.h"
+#include "game/controls/input_controller.h"
+#include "game/flight/heli_controller2.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/game_test_app.h"
+
+namespace pw {
+namespace {
+
+#ifdef PROPWASH_EXE
+constexpr int kHeliVehicle = 1;
+
+void StoreChoice(PreferenceStore& prefs) {
+    prefs.SetInt("scenario_choice", 0);
+    prefs.SetInt("gameMode_choice", 0);
+    prefs.SetInt("track_choice", 0);
+    prefs.SetInt("vehicle_choice", kHeliVehicle);
+}
+
+// When the road's steps fall, measured on the same road in a test App (the same fixed frame time
+// as the headless executable): the menu's start button one second after the menu opens, the
+// briefing's 1.5 s after the game scene arrives, and the run's start (start2).
+struct Road {
+    double menuTap = 0, airfield = 0, start2 = 0;
+};
+
+bool MeasureRoad(Road& road, std::string& why) {
+    auto app = MakeGameApp(1920, 1080);
+    StoreChoice(app->Prefs());
+    auto now = [&] { return app->GetTime().realtimeSinceStartup; };
+    auto fail = [&](const char* what) {
+        why = what;
+        return false;
+    };
+    if (!app->LoadSceneNow("Boot")) return fail("no Boot");
+    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu")) return fail("no menu");
+    app->RunFor(1.0);
+    road.menuTap = now();
+    app->GetSystem<InputSystem>()->Tap("PlayButton");
+    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 60 * 20, "the Airfield")) return fail("no Airfield");
+    road.airfield = now();
+    app->RunFor(1.5);
+    app->GetSystem<InputSystem>()->Tap("StartButton");
+    auto* sc = app->FindObjectOfType<SceneController_game>();
+    if (!sc || !app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "start2")) return fail("no start2");
+    road.start2 = now();
+    if (!app->FindObjectOfType<HeliController2>()) return fail("no helicopter");
+    if (!sc->inputController || sc->inputController->control_mode != 2) return fail("not on the keyboard axes");
+    return true;
+}
+
+// The flight, in seconds after start2: thrust on the throttle axis ("Vertical_2"), the cyclic on
+// the elevator axis ("Vertical", positive pushes the nose down).
+std::string Script(const Road& r) {
+    auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
+    const double s = r.start2;
+    return at(r.menuTap, "tap PlayButton   # the menu's start button") +
+           at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
+           at(s + 0.0, "axis Vertical_2 0.7   # lift-off") +
+           at(s + 0.7, "axis Vertical_2 0.49   # hover") +
+           at(s + 2.5, "axis Vertical_2 0.53") + at(s + 2.5, "axis Vertical 0.4   # nose down: north to the pad") +
+           at(s + 6.4, "axis Vertical_2 0.5") + at(s + 6.4, "axis Vertical -0.3   # nose up: stop over it") +
+           at(s + 8.6, "axis Vertical_2 0.49") + at(s + 8.6, "axis Vertical 0   # hover over the pad") +
+           at(s + 10.0, "axis Vertical_2 0.42   # sink") +
+           at(s + 14.5, "axis Vertical_2 0   # down on the pad");
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(HeliExecutable, FromTheBootSceneTheHelicopterLiftsOffHoversFliesToAPadAndLandsOnIt) {
+    Road road;
+    std::string why;
+    ASSERT_TRUE(MeasureRoad(road, why)) << why;
+    std::string dir = TempDir();
+    std::string script = dir + "/heli.txt", prefs = dir + "/heli_prefs.db", log = dir + "/heli_log.txt";
+    {
+        PreferenceStore store;
+        ASSERT_TRUE(store.Open(prefs));
+        StoreChoice(store);
+    }
+    std::ofstream(script) << Script(road);
+    std::string cmd = std::string(PROPWASH_EXE) + " --headless --debug-build --seconds " + std::to_string(int(road.start2 + 20)) +
+                      " --input " + script + " --prefs " + prefs + " --log " + log + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string text = ReadFile(log);
+    // (Before the run the helicopter may leave the ground once: free flight moves it from the
+    // runway, where the scene puts every vehicle, to the helicopter start spot.)
+    size_t start2 = text.find("SceneController_game: start2");
+    ASSERT_NE(start2, std::string::npos);
+    size_t takeOff = text.find("TAKE OFF!!!", start2), pad = text.find("PAD LANDING");
+    ASSERT_NE(takeOff, std::string::npos) << "it lifted off";
+    ASSERT_NE(pad, std::string::npos) << "it landed on a pad";
+    EXPECT_LT(takeOff, pad);
+    size_t end = text.find("run ended");
+    EXPECT_GT(text.find("TAKE OFF!!!", takeOff + 1), end) << "one take-off, then it stayed up until the pad";
+    EXPECT_EQ(text.find("PAD LANDING", pad + 1), std::string::npos) << "one landing, resting on the pad";
+    EXPECT_EQ(text.find("CRASH !!!"), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace pw
