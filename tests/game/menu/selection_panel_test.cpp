@@ -230,5 +230,24 @@ TEST(SelectionPanel, AnEmptyListShowsNothingStoresNothingAndStartsNothing) {
     EXPECT_FALSE(r.app->HasLog(" START GAME !!! "));
 }
 
+TEST(SelectionPanel, ShowHideTogglesItsItemsAndAMatchChoiceHidesTheBackButtonUntilThePanelLeaves) {
+    MenuRig r;
+    ASSERT_TRUE(r.Open());
+    r.menu->SetSelectionBasedOnMatchInfo("Airfield", 1, 0);
+    r.app->RunFor(0.3);
+    SelectionPanel& p = r.Vehicle();
+    ASSERT_EQ(r.Current(), "HeliSelect");
+    ASSERT_EQ(p.show_hide_items.size(), 2u);
+    EXPECT_FALSE(p.show_hide_items[1]->ActiveSelf()) << "the back button hidden";
+    EXPECT_TRUE(p.show_hide_items[0]->ActiveSelf());
+    p.ShowHide();
+    EXPECT_FALSE(p.show_hide_items[0]->ActiveSelf());
+    EXPECT_TRUE(p.show_hide_items[1]->ActiveSelf());
+    EXPECT_TRUE(p.arrows->ActiveSelf()) << "two normal vehicles: the arrows stay";
+    p.ShowHide();
+    r.panels->BringIn("MainPanel");
+    EXPECT_FALSE(p.disable_back_button) << "cleared when the panel leaves";
+}
+
 }  // namespace
 }  // namespace pw
