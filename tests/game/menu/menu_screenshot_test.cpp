@@ -15,38 +15,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/text_on_screen.h"
 #include "menu_rig.h"
 
 namespace pw {
 namespace {
 
 constexpr int kW = 1280, kH = 720;
-
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Inside(int w, int h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h && x1 > x0 && y1 > y0; }
-};
-
-PixelBox BoxOf(const Camera& cam, const TextMesh& text, int h) {
-    Bounds b = text.GetGameObject().GetComponent<MeshRenderer>()->GetBounds();
-    Vector3 lo = cam.WorldToScreenPoint(b.min()), hi = cam.WorldToScreenPoint(b.max());
-    PixelBox p;
-    p.x0 = int(std::min(lo.x, hi.x)) - 1;
-    p.x1 = int(std::max(lo.x, hi.x)) + 2;
-    p.y0 = h - int(std::max(lo.y, hi.y)) - 2;
-    p.y1 = h - int(std::min(lo.y, hi.y)) + 1;
-    return p;
-}
-
-int Bright(const std::vector<uint8_t>& px, int w, const PixelBox& box) {
-    int n = 0;
-    for (int y = box.y0; y < box.y1; ++y)
-        for (int x = box.x0; x < box.x1; ++x) {
-            const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            n += p[0] > 200 && p[1] > 200 && p[2] > 200;
-        }
-    return n;
-}
 
 TEST(MenuScreenshot, TheScenarioPanelShowsItsTitleAndItsSelectButton) {
     OffscreenDriversScope drivers;
@@ -81,8 +56,8 @@ TEST(MenuScreenshot, TheScenarioPanelShowsItsTitleAndItsSelectButton) {
     for (auto [name, box] : {std::pair{"title", titleBox}, std::pair{"SELECT", selectBox}}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(box.Inside(w, h)) << "on the screen";
-        EXPECT_GT(Bright(shown, w, box), 10) << "the text is drawn in its box";
-        EXPECT_LE(Bright(blank, w, box), 2);
+        EXPECT_GT(BrightPixels(shown, w, box), 10) << "the text is drawn in its box";
+        EXPECT_LE(BrightPixels(blank, w, box), 2);
     }
 }
 
