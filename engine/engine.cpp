@@ -9,6 +9,7 @@
 #include "engine/picking.h"
 #include "engine/render/render.h"
 #include "engine/services/services_system.h"
+#include "engine/ui/ui.h"
 
 namespace pw {
 
@@ -20,6 +21,7 @@ void RegisterEngineModules(App& app) {
     RegisterAnim(app);
     RegisterInput(app);
     RegisterServices(app);
+    RegisterUi(app);
     WirePicking(app);
     // While an interstitial ad shows, the game is muted.
     ServicesSystem::Of(app)->SetApplicationMuteHook([&app](bool muted) {

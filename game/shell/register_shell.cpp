@@ -6,6 +6,7 @@
 #include "game/shell/app_controller.h"
 #include "game/shell/app_setup.h"
 #include "game/shell/build_number_text.h"
+#include "game/shell/clear_ez_animator.h"
 #include "game/shell/go_to_scene.h"
 #include "game/shell/main_game_setup.h"
 #include "game/shell/memory_cleaner.h"
@@ -31,6 +32,7 @@ void RegisterShell(App& app) {
         PW_TYPE(t, AASetup);
         PW_TYPE(t, PersistanceController);
         PW_TYPE(t, BuildNumberText);
+        PW_TYPE(t, ClearEzAnimator);
         PW_TYPE(t, MainGameSetup);
         PW_TYPE(t, MemoryCleaner);
         PW_TYPE(t, PreAllocator);

@@ -12,7 +12,6 @@
 
 #include <string>
 
-#include "engine/prefs/preference_store.h"
 
 namespace pw {
 
@@ -41,14 +40,6 @@ struct TargetRange {
         return f;
     }
     static RangeFlight FlightOf(int vehicle) { return vehicle == kCubBomber ? BomberFlight() : GunFlight(); }
-
-    // The choice the menu's panels leave in the preference store.
-    static void StoreChoice(PreferenceStore& prefs, int vehicle) {
-        prefs.SetInt("scenario_choice", 0);
-        prefs.SetInt("gameMode_choice", kCombatMode);
-        prefs.SetInt("track_choice", 0);
-        prefs.SetInt("vehicle_choice", vehicle);
-    }
 
     // The script of a flight from the game scene's arrival at `airfield` (seconds of real time
     // since start); with `menuTap` >= 0 it opens with the tap on the menu's start button.

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "combat_run.h"
+#include "game/menu_taps.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
-#include "engine/prefs/preference_store.h"
 #include "target_range_script.h"
 
 namespace pw {
@@ -23,20 +23,24 @@ namespace {
 
 constexpr const char* kBoards[] = {"TargetBoard1", "TargetBoard2", "LockableBoard"};
 
-// The boot road up to the game scene's arrival, as the executable takes it: the menu opens, its
-// start button is tapped one second later and the Airfield comes.
+// The boot road up to the game scene's arrival, as the executable takes it: the menu opens, the
+// player taps through its panels to the combat flight and the vehicle, and the Airfield comes.
 struct RangeRun {
     std::unique_ptr<TestApp> app = MakeGameApp(1920, 1080);
     double menuTap = 0, airfield = 0;
     double Now() { return app->GetTime().realtimeSinceStartup; }
+    // The taps through the menu's panels to the combat flight and the vehicle.
+    std::string MenuScript(int vehicle) const {
+        return menu_taps::Script(menuTap, menu_taps::To(2, vehicle == TargetRange::kCubBomber ? 1 : 0));
+    }
 
     void Start(int vehicle) {
-        TargetRange::StoreChoice(app->Prefs(), vehicle);
         ASSERT_TRUE(app->LoadSceneNow("Boot"));
         ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu"));
-        app->RunFor(1.0);
         menuTap = Now();
-        app->GetSystem<InputSystem>()->Tap("PlayButton");
+        std::vector<std::string> errors;
+        app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(MenuScript(vehicle), errors));
+        ASSERT_TRUE(errors.empty()) << errors.front();
         ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 60 * 20, "the Airfield"));
         airfield = Now();
     }
@@ -119,12 +123,10 @@ TEST(TargetRangeExecutable, InADebugBuildTheGunAimsAtAPracticeBoardAndTheBombsBl
         std::vector<std::string> steps;
     } cases[] = {
         {TargetRange::kCubGun,
-         {"SceneController_menu: start of the stored choice: scenario 0, mode 2, track 0, vehicle 5",
-          "PlaneSmoother  WeaponSetup", "Airstrip : Runway09 >>>>> PLANE TOOK OFF <<<<<<",
+         {"PlaneSmoother  WeaponSetup", "Airstrip : Runway09 >>>>> PLANE TOOK OFF <<<<<<",
           "WeaponController: aim on TargetBoard1", "propwash: run ended after "}},
         {TargetRange::kCubBomber,
-         {"SceneController_menu: start of the stored choice: scenario 0, mode 2, track 0, vehicle 6",
-          "PlaneSmoother  WeaponSetup", "Airstrip : Runway09 >>>>> PLANE TOOK OFF <<<<<<", "WeaponController.FireBomb()",
+         {"PlaneSmoother  WeaponSetup", "Airstrip : Runway09 >>>>> PLANE TOOK OFF <<<<<<", "WeaponController.FireBomb()",
           "DebugWeaponCollider.Hit(dmg = 50)", "WeaponController.LoadBomb()  ------ step 2 ----- ",
           "propwash: run ended after "}},
     };
@@ -135,13 +137,8 @@ TEST(TargetRangeExecutable, InADebugBuildTheGunAimsAtAPracticeBoardAndTheBombsBl
         const std::string dir = testing::TempDir() + "/target_range_" + std::to_string(c.vehicle);
         std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
         const std::string prefsPath = dir + "/prefs.db", log = dir + "/log.txt";
-        {
-            PreferenceStore prefs;
-            ASSERT_TRUE(prefs.Open(prefsPath));
-            TargetRange::StoreChoice(prefs, c.vehicle);
-        }
         const RangeFlight flight = TargetRange::FlightOf(c.vehicle);
-        std::ofstream(dir + "/range.txt") << TargetRange::Script(road.menuTap, road.airfield, flight);
+        std::ofstream(dir + "/range.txt") << road.MenuScript(c.vehicle) + TargetRange::Script(-1, road.airfield, flight);
         const std::string cmd = "env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(PROPWASH_EXE) +
                                 " --headless --debug-build --input " + dir + "/range.txt --seconds " +
                                 std::to_string(road.airfield + flight.end) + " --prefs " + prefsPath + " --log " + log +

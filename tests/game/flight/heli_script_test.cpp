@@ -1,9 +1,11 @@
 // The helicopter through the executable from the boot scene, in a debug build, with an input
-// script and no test code in the run: the menu's start button starts the stored choice (free
-// flight on the Airfield with the helicopter), the briefing's start button, then on the keyboard
+// script and no test code in the run: taps through the menu's panels (free flight on the Airfield
+// with the helicopter), the briefing's start button, then on the keyboard
 // axes a lift-off from the helicopter start spot, a hover, the flight north to the first pad and
 // the landing on it.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,27 +13,22 @@
 #include <string>
 
 #include "engine/input/input_system.h"
-#include "engine/prefs/preference_store.h"
+#include "engine/input/input_script.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/heli_controller2.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
+#include "game/menu_taps.h"
 
 namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
-constexpr int kHeliVehicle = 1;
-
-void StoreChoice(PreferenceStore& prefs) {
-    prefs.SetInt("scenario_choice", 0);
-    prefs.SetInt("gameMode_choice", 0);
-    prefs.SetInt("track_choice", 0);
-    prefs.SetInt("vehicle_choice", kHeliVehicle);
-}
+// The taps through the menu's panels to free flight and the helicopter (the second vehicle).
+std::string MenuScript(double menu) { return menu_taps::Script(menu, menu_taps::To(0, 1)); }
 
 // When the road's steps fall, measured on the same road in a test App (the same fixed frame time
-// as the headless executable): the menu's start button one second after the menu opens, the
+// as the headless executable): the menu's arrival (its panels are tapped through from then), the
 // briefing's 1.5 s after the game scene arrives, and the run's start (start2).
 struct Road {
     double menuTap = 0, airfield = 0, start2 = 0;
@@ -39,7 +36,6 @@ struct Road {
 
 bool MeasureRoad(Road& road, std::string& why) {
     auto app = MakeGameApp(1920, 1080);
-    StoreChoice(app->Prefs());
     auto now = [&] { return app->GetTime().realtimeSinceStartup; };
     auto fail = [&](const char* what) {
         why = what;
@@ -47,9 +43,10 @@ bool MeasureRoad(Road& road, std::string& why) {
     };
     if (!app->LoadSceneNow("Boot")) return fail("no Boot");
     if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu")) return fail("no menu");
-    app->RunFor(1.0);
     road.menuTap = now();
-    app->GetSystem<InputSystem>()->Tap("PlayButton");
+    std::vector<std::string> errors;
+    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(MenuScript(road.menuTap), errors));
+    if (!errors.empty()) return fail("a bad menu script");
     if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 60 * 20, "the Airfield")) return fail("no Airfield");
     road.airfield = now();
     app->RunFor(1.5);
@@ -67,7 +64,7 @@ bool MeasureRoad(Road& road, std::string& why) {
 std::string Script(const Road& r) {
     auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
-    return at(r.menuTap, "tap PlayButton   # the menu's start button") +
+    return MenuScript(r.menuTap) +
            at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
            at(s + 0.0, "axis Vertical_2 0.7   # lift-off") +
            at(s + 0.7, "axis Vertical_2 0.49   # hover") +
@@ -89,11 +86,7 @@ TEST(HeliExecutable, FromTheBootSceneTheHelicopterLiftsOffHoversFliesToAPadAndLa
     ASSERT_TRUE(MeasureRoad(road, why)) << why;
     std::string dir = TempDir();
     std::string script = dir + "/heli.txt", prefs = dir + "/heli_prefs.db", log = dir + "/heli_log.txt";
-    {
-        PreferenceStore store;
-        ASSERT_TRUE(store.Open(prefs));
-        StoreChoice(store);
-    }
+    std::remove(prefs.c_str());   // a fresh player: the panels open on their first items
     std::ofstream(script) << Script(road);
     std::string cmd = std::string(PROPWASH_EXE) + " --headless --debug-build --seconds " + std::to_string(int(road.start2 + 20)) +
                       " --input " + script + " --prefs " + prefs + " --log " + log + " 2>/dev/null";

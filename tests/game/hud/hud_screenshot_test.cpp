@@ -15,29 +15,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/text_on_screen.h"
 #include "hud_rig.h"
 
 namespace pw {
 namespace {
 
 constexpr int kW = 1280, kH = 720;
-
-// A text's drawn box in picture pixels (top row first), through the camera that draws it.
-struct PixelBox {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool Inside(int w, int h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h && x1 > x0 && y1 > y0; }
-};
-
-PixelBox BoxOf(const Camera& cam, const TextMesh& text, int h) {
-    Bounds b = text.GetGameObject().GetComponent<MeshRenderer>()->GetBounds();
-    Vector3 lo = cam.WorldToScreenPoint(b.min()), hi = cam.WorldToScreenPoint(b.max());
-    PixelBox p;
-    p.x0 = int(std::min(lo.x, hi.x)) - 1;
-    p.x1 = int(std::max(lo.x, hi.x)) + 2;
-    p.y0 = h - int(std::max(lo.y, hi.y)) - 2;  // screen y runs up, picture rows down
-    p.y1 = h - int(std::min(lo.y, hi.y)) + 1;
-    return p;
-}
 
 struct Region {
     int bright = 0;         // near-white pixels: the HUD's text colour
@@ -51,7 +35,7 @@ Region Measure(const std::vector<uint8_t>& px, int w, const PixelBox& box) {
     for (int y = box.y0; y < box.y1; ++y)
         for (int x = box.x0; x < box.x1; ++x) {
             const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+            if (IsBright(p)) {
                 ++r.bright;
             } else {
                 ++rest;

@@ -34,6 +34,7 @@ constexpr int kShortHop = 1, kShortHopBoard = 12, kFirstSlot = 1, kAirlinerMode 
 void StoreChoice(PreferenceStore& prefs) {
     prefs.SetInt("scenario_choice", 0);
     prefs.SetInt("gameMode_choice", kAirlinerMode);
+    prefs.SetInt("gameMode_choicemain_game_mode_id", kAirlinerMode);
     prefs.SetInt("track_choice", kShortHop);
     prefs.SetInt("vehicle_choice", kTrainer);
 }

@@ -2,13 +2,14 @@
 
 #include "engine/input/input_system.h"
 #include "game/game_test_app.h"
+#include "game/shell/android_quit.h"
 
 namespace pw {
 namespace {
 
-TEST(AndroidQuit, TheBackKeyInTheMenuQuitsTheGame) {
+TEST(AndroidQuit, TheBackKeyQuitsTheGame) {
     auto app = MakeGameApp();
-    ASSERT_TRUE(app->LoadSceneNow("MainMenu"));
+    app->Spawn<AndroidQuit>("AndroidQuit");
     app->RunFrames(3);
     EXPECT_FALSE(app->QuitRequested());
     std::vector<std::string> errors;
