@@ -89,6 +89,7 @@ void WeaponController::Reflect(TypeBuilder<WeaponController>& t) {
     PW_FIELD(t, ammo_txt);
     PW_MESSAGE(t, SetFiring);
     PW_MESSAGE(t, ReloadAllWeapons);
+    PW_MESSAGE(t, Landed);
     PW_MESSAGE(t, Crash);
     PW_MESSAGE(t, Watered);
     PW_MESSAGE(t, UnlockTarget);
