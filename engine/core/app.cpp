@@ -43,7 +43,7 @@ App::~App() {
         graveyard_.clear();
         componentGraveyard_.clear();
         systems_.clear();
-        systemIndex_.clear();
+        systemIndex_.Clear();
     }
     if (currentApp == this) currentApp = nullptr;
     if (Logger::Current() == &log_) Logger::SetCurrent(nullptr);
@@ -325,6 +325,7 @@ void App::DestroyComponentNow(Component& c) {
     c.MarkDestroyed();
     routines_.StopAllFor(&c);  // a routine started from OnDestroy
     GameObject& owner = c.GetGameObject();
+    ++owner.componentsVersion_;
     if (!owner.hasDeadComponents_) {
         owner.hasDeadComponents_ = true;
         deadComponentOwners_.emplace_back(&owner);

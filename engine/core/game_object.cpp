@@ -55,6 +55,7 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c, const 
     c->type_ = type ? type : app_->Types().Find(typeid(ref));
     c->callbacks_ = callbacks ? callbacks : (c->type_ ? c->type_->callbacks : 0u);
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     app_->OnComponentAdded(*this, ref);
     return ref;
 }

@@ -173,6 +173,34 @@ TEST(Transform, EveryPoseWriteBumpsTheVersion) {
     EXPECT_GT(t.Version(), v);
 }
 
+// The App's pose epoch moves with every pose write and re-parenting on any of its transforms, and
+// stands still while none changes (reads, other state); another App's epoch is its own.
+TEST(Transform, ThePoseEpochMovesWithEveryPoseChangeInItsApp) {
+    TestApp app, other;
+    Transform& a = app.CreateObject("A").GetTransform();
+    Transform& b = app.CreateObject("B").GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    } cases[] = {
+        {"a position", [&] { a.SetPosition({1, 2, 3}); }, true},
+        {"a rotation", [&] { b.SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"a scale", [&] { a.SetLocalScale({2, 2, 2}); }, true},
+        {"a new parent", [&] { b.SetParent(&a); }, true},
+        {"no parent", [&] { b.SetParent(nullptr, false); }, true},
+        {"reads of world values", [&] { (void)b.Position(); (void)a.LocalToWorldMatrix(); }, false},
+        {"a layer and a name", [&] { a.GetGameObject().SetLayer(4); a.GetGameObject().name = "A2"; }, false},
+        {"a move in another App", [&] { other.CreateObject("C").GetTransform().SetPosition({5, 0, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = app.PoseEpoch();
+        c.act();
+        EXPECT_EQ(app.PoseEpoch() != before, c.moves);
+    }
+}
+
 // The world matrix rebuilt from the local poses up the chain of parents, read fresh every time.
 Matrix4x4 ChainMatrix(const Transform& t) {
     Matrix4x4 m = Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
