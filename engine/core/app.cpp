@@ -231,6 +231,7 @@ GameObject* App::CloneTree(const GameObject& src, Transform* parent, bool root,
     g.tag = src.tag;
     g.layer_ = src.layer_;
     g.activeSelf_ = src.activeSelf_;
+    NoteHierarchyChange();
     g.transform_->localPosition_ = src.transform_->localPosition_;
     g.transform_->localRotation_ = src.transform_->localRotation_;
     g.transform_->localScale_ = src.transform_->localScale_;
@@ -375,6 +376,7 @@ void App::DestroyObjectNow(GameObject& go) {
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, go.transform_);
         go.transform_->parent_ = nullptr;
+        NoteHierarchyChange();
     }
 }
 

@@ -115,6 +115,10 @@ public:
     // derived from many world poses (the physics world's copy of the scene) compare it.
     uint64_t PoseEpoch() const { return poseEpoch_; }
     void NotePoseChange() { ++poseEpoch_; }
+    // Changes whenever an object of this App is shown or hidden, re-parented or destroyed: the
+    // active-in-hierarchy flags that objects cache are good while it holds.
+    uint64_t HierarchyEpoch() const { return hierarchyEpoch_; }
+    void NoteHierarchyChange() { ++hierarchyEpoch_; }
 
     // ---- systems ----
     template <class T>
@@ -241,6 +245,7 @@ private:
 
     std::vector<std::unique_ptr<AppSystem>> systems_;
     uint64_t poseEpoch_ = 1;
+    uint64_t hierarchyEpoch_ = 1;
     TypeTable<AppSystem*> systemIndex_;
     std::unique_ptr<SceneSource> sceneSource_;
 

@@ -103,6 +103,9 @@ private:
     bool inBatch_ = false;    // created inside a load batch: awakened when the batch ends
     bool hasDeadComponents_ = false;
     uint64_t componentsVersion_ = 0;
+    // ActiveInHierarchy as last walked, good while the App's hierarchy epoch is `activeEpoch_`.
+    mutable uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
 };
 
 // ---- templates ----

@@ -143,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    go.GetApp().NoteHierarchyChange();
     Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);
