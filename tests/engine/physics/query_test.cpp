@@ -305,3 +305,34 @@ TEST(Queries, BackToBackQueriesSeeAChangeMadeBetweenThem) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// Steps one after another, with nothing else moving in between: a query after them finds each
+// body where its object now is, also a kinematic body carried by a falling parent body (its pose
+// comes from the parent, not from its own write-back).
+TEST(Queries, AfterStepsABodyAndABodyItsParentCarriesAreWhereTheirObjectsAre) {
+    PhysicsApp p;
+    Rigidbody& cart = p.FreeBody("Cart");
+    cart.useGravity = true;
+    cart.GetTransform().SetPosition({0, 50, 0});
+    GameObject& flag = p.app.CreateObject("Flag", &cart.GetTransform());
+    flag.GetTransform().SetLocalPosition({3, 0, 0});
+    flag.AddComponent<BoxCollider>();
+    flag.AddComponent<Rigidbody>().isKinematic = true;
+    p.RunSteps(30);
+    ASSERT_LT(cart.GetTransform().Position().y, 49.0f) << "the cart falls";
+    struct Case { const char* what; Transform* t; } cases[] = {{"the cart", &cart.GetTransform()}, {"the flag", &flag.GetTransform()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 at = c.t->Position();
+        RaycastHit hit;
+        ASSERT_TRUE(p.world->Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40));
+        EXPECT_EQ(&hit.rigidbody->GetTransform(), c.t);
+        EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-2f);
+    }
+}
+
+}  // namespace
+}  // namespace pw
