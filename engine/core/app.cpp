@@ -43,7 +43,7 @@ App::~App() {
         graveyard_.clear();
         componentGraveyard_.clear();
         systems_.clear();
-        systemIndex_.clear();
+        systemIndex_.Clear();
     }
     if (currentApp == this) currentApp = nullptr;
     if (Logger::Current() == &log_) Logger::SetCurrent(nullptr);
@@ -231,6 +231,7 @@ GameObject* App::CloneTree(const GameObject& src, Transform* parent, bool root,
     g.tag = src.tag;
     g.layer_ = src.layer_;
     g.activeSelf_ = src.activeSelf_;
+    NoteHierarchyChange();
     g.transform_->localPosition_ = src.transform_->localPosition_;
     g.transform_->localRotation_ = src.transform_->localRotation_;
     g.transform_->localScale_ = src.transform_->localScale_;
@@ -325,6 +326,7 @@ void App::DestroyComponentNow(Component& c) {
     c.MarkDestroyed();
     routines_.StopAllFor(&c);  // a routine started from OnDestroy
     GameObject& owner = c.GetGameObject();
+    ++owner.componentsVersion_;
     if (!owner.hasDeadComponents_) {
         owner.hasDeadComponents_ = true;
         deadComponentOwners_.emplace_back(&owner);
@@ -374,6 +376,7 @@ void App::DestroyObjectNow(GameObject& go) {
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, go.transform_);
         go.transform_->parent_ = nullptr;
+        NoteHierarchyChange();
     }
 }
 

@@ -29,6 +29,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/instances.h"
+#include "engine/core/type_table.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -109,19 +110,28 @@ public:
     InstanceTable& Instances() { return instances_; }
     const InstanceTable& Instances() const { return instances_; }
     uint64_t NextInstanceId() { return nextInstanceId_++; }
+    // Changes whenever a transform of this App changes its local pose or its parent (so any world
+    // pose may have moved); equal values mean no transform moved in between. Caches of values
+    // derived from many world poses (the physics world's copy of the scene) compare it.
+    uint64_t PoseEpoch() const { return poseEpoch_; }
+    void NotePoseChange() { ++poseEpoch_; }
+    // Changes whenever an object of this App is shown or hidden, re-parented or destroyed: the
+    // active-in-hierarchy flags that objects cache are good while it holds.
+    uint64_t HierarchyEpoch() const { return hierarchyEpoch_; }
+    void NoteHierarchyChange() { ++hierarchyEpoch_; }
 
     // ---- systems ----
     template <class T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
-        systemIndex_[std::type_index(typeid(T))] = system.get();
+        systemIndex_[typeid(T)] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
     template <class T>
     T* GetSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        AppSystem* const* found = systemIndex_.Find(typeid(T));
+        return found ? static_cast<T*>(*found) : nullptr;
     }
 
     // ---- objects ----
@@ -234,7 +244,9 @@ private:
     uint64_t nextInstanceId_ = 1;
 
     std::vector<std::unique_ptr<AppSystem>> systems_;
-    std::unordered_map<std::type_index, AppSystem*> systemIndex_;
+    uint64_t poseEpoch_ = 1;
+    uint64_t hierarchyEpoch_ = 1;
+    TypeTable<AppSystem*> systemIndex_;
     std::unique_ptr<SceneSource> sceneSource_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

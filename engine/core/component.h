@@ -31,6 +31,8 @@ enum CallbackBits : uint32_t {
     kCbLateUpdate = 1u << 1,
     kCbFixedUpdate = 1u << 2,
     kCbStart = 1u << 3,
+    kCbTrigger = 1u << 4,     // any of the trigger enter, stay and exit callbacks
+    kCbCollision = 1u << 5,   // any of the collision enter, stay and exit callbacks
 };
 
 class Component : public Object {
@@ -121,7 +123,7 @@ private:
     bool enabled_ = true;
 };
 
-// Which per-frame callbacks a type overrides, known at compile time.
+// Which per-frame and contact callbacks a type overrides, known at compile time.
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
@@ -129,6 +131,16 @@ constexpr uint32_t CallbackMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kCbFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kCbStart;
+    using TriggerFn = void (Component::*)(Collider&);
+    using CollisionFn = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), TriggerFn> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), TriggerFn>)
+        m |= kCbTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
+        m |= kCbCollision;
     return m;
 }
 

@@ -26,9 +26,16 @@ void GameObject::SetLayer(int layer) {
 
 bool GameObject::ActiveInHierarchy() const {
     if (IsDestroyed() || template_) return false;
-    for (const Transform* t = transform_; t; t = t->Parent())
-        if (!t->GetGameObject().activeSelf_) return false;
-    return true;
+    // Asked many times a frame (every renderer, wheel and callback list): the walk up the parents
+    // is made again only after something was shown, hidden, re-parented or destroyed.
+    const uint64_t epoch = app_->HierarchyEpoch();
+    if (activeEpoch_ == epoch) return activeCached_;
+    bool active = true;
+    for (const Transform* t = transform_; t && active; t = t->Parent())
+        active = t->GetGameObject().activeSelf_;
+    activeEpoch_ = epoch;
+    activeCached_ = active;
+    return active;
 }
 
 bool GameObject::IsKeptAcrossLoads() const {
@@ -39,6 +46,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on || IsDestroyed()) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = on;
+    app_->NoteHierarchyChange();
     bool now = ActiveInHierarchy();
     if (template_ || inBatch_ || was == now) return;
     App::Scope scope(*app_);
@@ -55,6 +63,7 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c, const 
     c->type_ = type ? type : app_->Types().Find(typeid(ref));
     c->callbacks_ = callbacks ? callbacks : (c->type_ ? c->type_->callbacks : 0u);
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     app_->OnComponentAdded(*this, ref);
     return ref;
 }

@@ -56,6 +56,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     Component* GetComponentByName(std::string_view typeName) const;
+    // Changes whenever a component is added to this object or destroyed on it: look-ups of a
+    // component kept across frames are made again when it moved on.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
     // ---- messages ----
     bool SendMessage(MessageId name, MessageRequire require = MessageRequire::Optional);
@@ -99,6 +102,10 @@ private:
     bool destroyQueued_ = false;
     bool inBatch_ = false;    // created inside a load batch: awakened when the batch ends
     bool hasDeadComponents_ = false;
+    uint64_t componentsVersion_ = 0;
+    // ActiveInHierarchy as last walked, good while the App's hierarchy epoch is `activeEpoch_`.
+    mutable uint64_t activeEpoch_ = 0;
+    mutable bool activeCached_ = false;
 };
 
 // ---- templates ----

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/object.h"
+#include "engine/core/type_table.h"
 
 namespace pw {
 
@@ -18,17 +19,17 @@ public:
     template <class T>
     void Set(T* instance) {
         static_assert(std::is_base_of_v<Object, T>);
-        table_[std::type_index(typeid(T))] = Ref<Object>(instance);
+        table_[typeid(T)] = Ref<Object>(instance);
     }
     template <class T>
     Ref<T> Get() const {
-        auto it = table_.find(std::type_index(typeid(T)));
-        if (it == table_.end()) return {};
-        return Ref<T>(static_cast<T*>(it->second.Get()));
+        const Ref<Object>* found = table_.Find(typeid(T));
+        if (!found) return {};
+        return Ref<T>(static_cast<T*>(found->Get()));
     }
 
 private:
-    std::unordered_map<std::type_index, Ref<Object>> table_;
+    TypeTable<Ref<Object>> table_;
 };
 
 }  // namespace pw

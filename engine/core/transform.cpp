@@ -8,6 +8,12 @@ void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed
 void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); Changed(); }
 void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
 
+void Transform::Changed() {
+    ++version_;
+    Invalidate();
+    GetGameObject().GetApp().NotePoseChange();
+}
+
 void Transform::Invalidate() {
     if (worldStale_) return;  // its subtree is stale already
     worldStale_ = true;
@@ -137,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    go.GetApp().NoteHierarchyChange();
     Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);

@@ -89,7 +89,8 @@ private:
     friend class App;
     // Marks this transform and its subtree stale (a stale transform's children are all stale).
     void Invalidate();
-    void Changed() { ++version_; Invalidate(); }
+    // A change of the local pose or the parent: bumps this version and the App's pose epoch.
+    void Changed();
     // Recomputes the cached world values when stale.
     void Refresh() const;
 

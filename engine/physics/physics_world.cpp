@@ -330,14 +330,20 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
+    // No transform moved since the last Sync: a built collider whose fields stand is as it was.
+    if (posesUnchanged_ && c.built_ && layer == c.layer_ && trigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ &&
+        c.ShapeKey() == c.builtKey_)
+        return;
     // The scale is read again only when a transform up the chain changed. A static collider goes
     // by its world version (no walk up the chain); one on a body hashes the chain's versions, which
     // spares the world matrices of moving bodies' children that nothing else reads.
-    uint64_t whole = c.attached_ ? PoseSignature(&t, nullptr) : t.WorldVersion();
+    // One walk up the chain gives both signatures of a collider on a body.
+    uint64_t onBody = 0;
+    uint64_t whole = c.attached_ ? PoseSignatures(&t, c.attached_->transform_, onBody) : t.WorldVersion();
     // Most colliders, most steps: built, and nothing that shapes or places it changed.
     if (c.built_ && whole == c.scaleSignature_ && layer == c.layer_ && trigger == c.trigger_ &&
         c.scaleSeen_ == c.builtScale_ && c.ShapeKey() == c.builtKey_) {
-        uint64_t sig = c.attached_ ? PoseSignature(&t, c.attached_->transform_) : whole;
+        uint64_t sig = c.attached_ ? onBody : whole;
         if (sig == c.signature_) return;
     }
     if (!c.HasShape()) return;
@@ -350,7 +356,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
 
     if (Rigidbody* rb = c.attached_) {
-        uint64_t sig = PoseSignature(&t, rb->transform_);
+        uint64_t sig = onBody;
         if (sig != c.signature_) {
             Rigidbody* now = BodyFor(c);
             if (now != rb) {   // moved under another body (or out from under this one)
@@ -669,7 +675,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     }
     btRigidBody& b = *rb.body_;
     Transform& t = *rb.transform_;
-    uint64_t sig = PoseSignature(&t, nullptr);
+    uint64_t sig = posesUnchanged_ ? rb.signature_ : PoseSignature(&t, nullptr);
     if (sig != rb.signature_) {
         Vector3 p = t.Position();
         Quaternion q = t.Rotation();
@@ -800,9 +806,13 @@ void PhysicsWorld::Sync() {
         attachDirty_ = false;
         ResolveAttachments();
     }
+    const uint64_t epoch = app_.PoseEpoch();
+    posesUnchanged_ = epoch == syncedEpoch_;
+    syncedEpoch_ = epoch;
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     SyncJoints();
+    posesUnchanged_ = false;
     syncing_ = false;
 }
 

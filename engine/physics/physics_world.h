@@ -197,6 +197,10 @@ private:
     bool aabbsStale_ = false;
     bool stepping_ = false;
     bool syncing_ = false;
+    // The App's pose epoch when the last Sync began; while it holds, no transform moved since, and
+    // Sync compares only fields (a query right after another, or after the step, walks no chains).
+    uint64_t syncedEpoch_ = 0;
+    bool posesUnchanged_ = false;
     bool anyTested_ = true;         // a body was awake before or after the last step
 
     std::vector<PairState> pairs_;          // touching after the last step, sorted

@@ -240,7 +240,27 @@ void PhysicsWorld::GatherContacts() {
     pairs_.swap(next_);
 }
 
+namespace {
+// The callback bit a contact event of `kind` calls.
+uint32_t CallbackBitOf(int kind) { return kind <= kTriggerExit ? kCbTrigger : kCbCollision; }
+
+// Whether any component on the collider's object, or on its body's object, overrides a callback
+// of the event's family: most contacts (a box on the ground) have no listener, and then nothing
+// is described or called.
+// `body` is the object of the collider's body, or null.
+bool AnyListener(const Collider& self, const GameObject* body, uint32_t bit) {
+    const GameObject& first = self.GetGameObject();
+    for (const auto& c : first.Components())
+        if (c->callbacks_ & bit) return true;
+    if (!body || body == &first) return false;
+    for (const auto& c : body->Components())
+        if (c->callbacks_ & bit) return true;
+    return false;
+}
+}  // namespace
+
 void PhysicsWorld::Deliver(Collider& self, Collider& other, int kind, const Collision* collision) {
+    const uint32_t bit = CallbackBitOf(kind);
     Ref<Collider> otherRef(&other);
     Ref<Collider> selfRef(&self);
     Ref<GameObject> first(&self.GetGameObject());
@@ -254,7 +274,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, int kind, const Coll
         for (size_t i = 0; i < comps.size(); ++i) {
             if (!gref || !otherRef || !g->ActiveInHierarchy()) break;
             Component* c = comps[i].get();
-            if (c->IsDestroyed()) continue;
+            if (c->IsDestroyed() || !(c->callbacks_ & bit)) continue;
             switch (kind) {
                 case kTriggerEnter: c->OnTriggerEnter(other); break;
                 case kTriggerStay: c->OnTriggerStay(other); break;
@@ -292,6 +312,8 @@ void PhysicsWorld::DeliverEvents() {
             // A collider that has left the world sent its own exits already (and gets none).
             if (self->world_ != this) continue;
             if (!exit && other->world_ != this) continue;
+            if (!AnyListener(*self, self->attached_ ? &self->attached_->GetGameObject() : nullptr, CallbackBitOf(kind)))
+                continue;
             if (trigger) {
                 Deliver(*self, *other, kind, nullptr);
                 continue;

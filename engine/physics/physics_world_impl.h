@@ -72,6 +72,24 @@ inline uint64_t PoseSignature(const Transform* t, const Transform* stop) {
     return h;
 }
 
+// Both signatures of `t` in one walk: the whole chain's (PoseSignature(t, nullptr), returned) and,
+// in `toStop`, the one up to `stop` (PoseSignature(t, stop)); `toStop` is the whole chain's when
+// `stop` is not above `t`.
+inline uint64_t PoseSignatures(const Transform* t, const Transform* stop, uint64_t& toStop) {
+    uint64_t h = 1469598103934665603ull;
+    bool passed = false;
+    for (; t; t = t->Parent()) {
+        if (t == stop) {
+            toStop = h;
+            passed = true;
+        }
+        h ^= t->Version() + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 1099511628211ull;
+    }
+    if (!passed) toStop = h;
+    return h;
+}
+
 inline Vector3 AbsVector(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 inline bool SameRotation(const Quaternion& a, const Quaternion& b) {

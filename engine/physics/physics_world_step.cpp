@@ -21,6 +21,9 @@ namespace {
 constexpr float kHoldSpeed = 0.5f;
 constexpr float kHoldFriction = 0.15f;
 constexpr int kWheelIterations = 40;
+// The wheel passes stop early once a whole pass changed no impulse by more than this fraction of
+// the largest one: the rest would move them by rounding only.
+constexpr float kWheelSettled = 1e-6f;
 
 Vector3 Mul(const Vector3& a, const btVector3& f) { return {a.x * f.x(), a.y * f.y(), a.z * f.z()}; }
 
@@ -97,6 +100,11 @@ void PhysicsWorld::PreStep(float dt) {
 
 void PhysicsWorld::PostStep() {
     anyTested_ = false;
+    // Nothing moved since this step's Sync: after the write-back below (whose poses the bodies'
+    // signatures take in), the world still matches the scene, and the next Sync may compare
+    // fields only. Not so when a body that is not written sits under a parent: the parent may be a
+    // written body, and the child's new world pose must reach Bullet.
+    bool onlyWriteBack = app_.PoseEpoch() == syncedEpoch_;
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.inBullet_) continue;
@@ -123,7 +131,10 @@ void PhysicsWorld::PostStep() {
     // Signatures after every write: a body under a moved parent must not read as moved from outside.
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
-        if (!rb.writeBack_) continue;
+        if (!rb.writeBack_) {
+            if (rb.transform_->Parent()) onlyWriteBack = false;
+            continue;
+        }
         rb.writeBack_ = false;
         Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
@@ -135,6 +146,7 @@ void PhysicsWorld::PostStep() {
             rb.syncedRotation_ = t.LocalRotation();
         }
     }
+    if (onlyWriteBack) syncedEpoch_ = app_.PoseEpoch();
 }
 
 void PhysicsWorld::CheckJoints() {
@@ -356,6 +368,11 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     const int count = int(rb.wheels_.size());
     for (int iter = 0; iter < kWheelIterations; ++iter) {
         auto at = [&](int i) -> WheelCollider& { return *rb.wheels_[iter % 2 ? count - 1 - i : i]; };
+        float moved = 0, largest = 0;   // this pass's largest change of an impulse, and largest impulse
+        auto note = [&](float before, float after) {
+            moved = std::max(moved, std::fabs(after - before));
+            largest = std::max(largest, std::fabs(after));
+        };
         for (int i = 0; i < count; ++i) {
             WheelCollider& wc = at(i);
             if (!wc.grounded_ || wc.massUp_ <= 0) continue;
@@ -363,6 +380,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
             float delta = (wc.springBase_ - wc.springSoft_ * u - wc.accUp_) / (1.0f + wc.springSoft_ / wc.massUp_);
             float acc = std::max(0.0f, wc.accUp_ + delta);
             impulse(wc.up_ * (acc - wc.accUp_), wc.r_);
+            note(wc.accUp_, acc);
             wc.accUp_ = acc;
         }
         for (int i = 0; i < count; ++i) {
@@ -380,6 +398,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
             float delta = -Vector3::Dot(vp, wc.side_) * wc.massSide_;
             float acc = Mathf::Clamp(wc.accSide_ + delta, -limitSide, limitSide);
             impulse(wc.side_ * (acc - wc.accSide_), wc.r_);
+            note(wc.accSide_, acc);
             wc.accSide_ = acc;
             if (!wc.holding_) continue;
             float hold = std::fabs(wc.preForward_) < kHoldSpeed ? kHoldFriction * normalImpulse : 0.0f;
@@ -388,8 +407,11 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
             delta = -Vector3::Dot(vp, wc.fwd_) * wc.massForward_;
             acc = Mathf::Clamp(wc.accForward_ + delta, -wc.limitForward_, wc.limitForward_);
             impulse(wc.fwd_ * (acc - wc.accForward_), wc.r_);
+            note(wc.accForward_, acc);
             wc.accForward_ = acc;
         }
+        // Both sweep directions have run once before a pass may end the loop.
+        if (iter > 0 && moved <= kWheelSettled * largest) break;
     }
 
     for (WheelCollider* wh : rb.wheels_) {

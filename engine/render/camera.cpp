@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/render_system.h"
 
@@ -205,8 +206,14 @@ Vector3 FarCorner(const Bounds& b, Vector3 n) {
 }  // namespace
 
 bool BoundsInFrustum(const Plane planes[6], const Bounds& box) {
-    for (int i = 0; i < 6; ++i)
-        if (planes[i].GetDistanceToPoint(FarCorner(box, planes[i].normal)) < 0) return false;
+    // The distance of the corner farthest along each plane's normal, without picking the corner:
+    // the centre's distance plus the extents projected on the normal's magnitudes.
+    const Vector3 c = box.center, e = box.extents;
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 n = planes[i].normal;
+        const float reach = std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z;
+        if (Vector3::Dot(n, c) + planes[i].distance + reach < 0) return false;
+    }
     return true;
 }
 

@@ -41,19 +41,24 @@ Mesh* MeshFilter::Resolve() {
 
 Mesh* MeshFilter::SharedMesh() const { return const_cast<MeshFilter*>(this)->SharedMesh(); }
 
-MeshFilter* MeshRenderer::Filter() const {
-    if (MeshFilter* f = filter_.Get()) return f;
+// The visibility pass asks every frame: the components are searched only after they changed.
+void MeshRenderer::LookUp() const {
+    const uint64_t now = GetGameObject().ComponentsVersion();
+    if (now == lookedUpAt_) return;
+    lookedUpAt_ = now;
     MeshFilter* f = GetComponent<MeshFilter>();
-    if (f) filter_ = f;
-    return f;
+    filter_ = f;
+    text_ = f ? nullptr : GetComponent<TextMesh>();
+}
+
+MeshFilter* MeshRenderer::Filter() const {
+    LookUp();
+    return filter_.Get();
 }
 
 TextMesh* MeshRenderer::Text() const {
-    if (Filter()) return nullptr;
-    if (TextMesh* t = text_.Get()) return t;
-    TextMesh* t = GetComponent<TextMesh>();
-    if (t) text_ = t;
-    return t;
+    LookUp();
+    return text_.Get();
 }
 
 bool MeshRenderer::ComputeWorldBounds(Bounds& out) const {

@@ -47,14 +47,17 @@ class MeshRenderer final : public Renderer {
 public:
     static void Reflect(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
     bool ComputeWorldBounds(Bounds& out) const override;
-    // The object's MeshFilter, or null (found once and kept while it lives).
+    // The object's MeshFilter, or null. Found again only when the object's components changed.
     MeshFilter* Filter() const;
-    // The object's TextMesh when it has no MeshFilter, or null.
+    // The object's TextMesh when it has no MeshFilter, or null (found like the filter).
     TextMesh* Text() const;
 
 private:
+    void LookUp() const;
+
     mutable Ref<MeshFilter> filter_;
     mutable Ref<TextMesh> text_;
+    mutable uint64_t lookedUpAt_ = ~uint64_t(0);  // the object's ComponentsVersion at the look-up
 };
 
 class SkinnedMeshRenderer final : public Renderer {

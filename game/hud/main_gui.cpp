@@ -141,8 +141,12 @@ void MainGui::Awake() {
 void MainGui::Start() { StartCoroutine(StartCR()); }
 
 IHudScene* MainGui::Hub() const {
-    if (!hub_) const_cast<MainGui*>(this)->hub_ = FindSceneHubComponent<IHudScene>(GetApp());
-    return dynamic_cast<IHudScene*>(hub_.Get());
+    // Read every frame: the cast is made once per hub found, not at each read.
+    if (hub_) return hubAs_;
+    auto* self = const_cast<MainGui*>(this);
+    self->hub_ = FindSceneHubComponent<IHudScene>(GetApp());
+    self->hubAs_ = dynamic_cast<IHudScene*>(self->hub_.Get());
+    return hubAs_;
 }
 
 GuiController* MainGui::Gui() const { return GetApp().Instances().Get<GuiController>().Get(); }

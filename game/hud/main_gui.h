@@ -191,6 +191,7 @@ private:
     TextMesh* ScoreValueText(int pos_) const;
 
     Ref<Component> hub_;
+    IHudScene* hubAs_ = nullptr;   // hub_ as the interface: the same object while hub_ holds
     float gameTimer_next_update_ = 0;
     bool red_mess_check_ = false;
     bool red_mess_blink_ = false;

@@ -159,6 +159,41 @@ TEST(Transform, ReparentingUnderAHiddenObjectHidesAndShowsTheTree) {
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"G.OnDisable", "G.OnEnable"}));
 }
 
+// Active-in-hierarchy is read after every change of the chain, each read right after the change
+// (a cached answer must not outlive a show, a hide or a re-parenting above it).
+TEST(Transform, ActiveInHierarchyIsRightAfterEveryChangeOfTheChain) {
+    TestApp app;
+    GameObject& top = app.CreateObject("Top");
+    GameObject& mid = app.CreateObject("Mid", &top.GetTransform());
+    GameObject& leaf = app.CreateObject("Leaf", &mid.GetTransform());
+    GameObject& side = app.CreateObject("Side");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool leafActive, midActive;
+    } cases[] = {
+        {"as made", [] {}, true, true},
+        {"the top hidden", [&] { top.SetActive(false); }, false, false},
+        {"the top shown", [&] { top.SetActive(true); }, true, true},
+        {"the middle hidden", [&] { mid.SetActive(false); }, false, false},
+        {"the leaf moved under a shown object", [&] { leaf.GetTransform().SetParent(&side.GetTransform()); }, true, false},
+        {"that object hidden", [&] { side.SetActive(false); }, false, false},
+        {"the leaf back under the hidden middle", [&] { leaf.GetTransform().SetParent(&mid.GetTransform()); }, false, false},
+        {"the middle shown", [&] { mid.SetActive(true); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(leaf.ActiveInHierarchy(), c.leafActive);
+        EXPECT_EQ(mid.ActiveInHierarchy(), c.midActive);
+        EXPECT_EQ(top.ActiveInHierarchy(), top.ActiveSelf());
+    }
+    Ref<GameObject> leafRef(&leaf);
+    app.DestroyImmediate(&mid);
+    EXPECT_FALSE(leafRef);
+    EXPECT_TRUE(top.ActiveInHierarchy()) << "a destroyed child leaves its parent as it was";
+}
+
 TEST(Transform, EveryPoseWriteBumpsTheVersion) {
     TestApp app;
     Transform& t = app.CreateObject("T").GetTransform();
@@ -171,6 +206,34 @@ TEST(Transform, EveryPoseWriteBumpsTheVersion) {
     v = t.Version();
     t.SetLocalScale({3, 3, 3});
     EXPECT_GT(t.Version(), v);
+}
+
+// The App's pose epoch moves with every pose write and re-parenting on any of its transforms, and
+// stands still while none changes (reads, other state); another App's epoch is its own.
+TEST(Transform, ThePoseEpochMovesWithEveryPoseChangeInItsApp) {
+    TestApp app, other;
+    Transform& a = app.CreateObject("A").GetTransform();
+    Transform& b = app.CreateObject("B").GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    } cases[] = {
+        {"a position", [&] { a.SetPosition({1, 2, 3}); }, true},
+        {"a rotation", [&] { b.SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+        {"a scale", [&] { a.SetLocalScale({2, 2, 2}); }, true},
+        {"a new parent", [&] { b.SetParent(&a); }, true},
+        {"no parent", [&] { b.SetParent(nullptr, false); }, true},
+        {"reads of world values", [&] { (void)b.Position(); (void)a.LocalToWorldMatrix(); }, false},
+        {"a layer and a name", [&] { a.GetGameObject().SetLayer(4); a.GetGameObject().name = "A2"; }, false},
+        {"a move in another App", [&] { other.CreateObject("C").GetTransform().SetPosition({5, 0, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = app.PoseEpoch();
+        c.act();
+        EXPECT_EQ(app.PoseEpoch() != before, c.moves);
+    }
 }
 
 // The world matrix rebuilt from the local poses up the chain of parents, read fresh every time.

@@ -263,3 +263,76 @@ TEST(Queries, ShortRaysDownOntoALongThinSlabHitItsTop) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// Queries asked one right after another (a camera's two rays) share what the world knows of the
+// scene; a change made between two of them, with no frame in between, is still seen by the second.
+TEST(Queries, BackToBackQueriesSeeAChangeMadeBetweenThem) {
+    struct Case {
+        const char* what;
+        void (*change)(QueryScene& s, GameObject& other);
+        bool hit;
+        float hitY;
+    } cases[] = {
+        {"nothing changed", [](QueryScene&, GameObject&) {}, true, 2.5f},
+        {"the body moved", [](QueryScene& s, GameObject&) { s.crate->GetTransform().SetPosition({0, 4, 0}); }, true, 4.5f},
+        {"the collider moved on its body",
+         [](QueryScene& s, GameObject&) { s.shell->GetTransform().SetLocalPosition({0, 1, 0}); }, true, 3.5f},
+        {"the collider was put under a static object",
+         [](QueryScene& s, GameObject& o) { s.shell->GetTransform().SetParent(&o.GetTransform(), false); }, true, 6.5f},
+        {"the collider grew", [](QueryScene& s, GameObject&) { s.shell->size = {1, 3, 1}; }, true, 3.5f},
+        {"the collider became a trigger", [](QueryScene& s, GameObject&) { s.shell->isTrigger = true; }, true, 0.0f},
+        {"the object went to the ignored layer",
+         [](QueryScene& s, GameObject&) { s.shell->GetGameObject().SetLayer(2); }, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueryScene s;
+        GameObject& other = s.p.app.CreateObject("Other");
+        other.GetTransform().SetPosition({0, 6, 0});
+        const QueryFilter solids{LayerMask::DefaultRaycast(), QueryTriggerInteraction::Ignore};
+        RaycastHit hit;
+        ASSERT_TRUE(s.p.world->Raycast({0, 20, 0}, {0, -1, 0}, hit, 100, solids));
+        ASSERT_NEAR(hit.point.y, 2.5f, 1e-3f);
+        ASSERT_TRUE(s.p.world->Raycast({0, 20, 0}, {0, -1, 0}, hit, 100, solids));
+        c.change(s, other);
+        ASSERT_EQ(s.p.world->Raycast({0, 20, 0}, {0, -1, 0}, hit, 100, solids), c.hit);
+        EXPECT_NEAR(hit.point.y, c.hitY, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace pw
+
+namespace pw {
+namespace {
+
+// Steps one after another, with nothing else moving in between: a query after them finds each
+// body where its object now is, also a kinematic body carried by a falling parent body (its pose
+// comes from the parent, not from its own write-back).
+TEST(Queries, AfterStepsABodyAndABodyItsParentCarriesAreWhereTheirObjectsAre) {
+    PhysicsApp p;
+    Rigidbody& cart = p.FreeBody("Cart");
+    cart.useGravity = true;
+    cart.GetTransform().SetPosition({0, 50, 0});
+    GameObject& flag = p.app.CreateObject("Flag", &cart.GetTransform());
+    flag.GetTransform().SetLocalPosition({3, 0, 0});
+    flag.AddComponent<BoxCollider>();
+    flag.AddComponent<Rigidbody>().isKinematic = true;
+    p.RunSteps(30);
+    ASSERT_LT(cart.GetTransform().Position().y, 49.0f) << "the cart falls";
+    struct Case { const char* what; Transform* t; } cases[] = {{"the cart", &cart.GetTransform()}, {"the flag", &flag.GetTransform()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 at = c.t->Position();
+        RaycastHit hit;
+        ASSERT_TRUE(p.world->Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40));
+        EXPECT_EQ(&hit.rigidbody->GetTransform(), c.t);
+        EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-2f);
+    }
+}
+
+}  // namespace
+}  // namespace pw

@@ -79,10 +79,20 @@ TEST(TypeRegistry, TheMacrosNameEachMemberAndTypeOnce) {
     EXPECT_FLOAT_EQ(lamp.brightness, 2.5f);
 }
 
+struct Bumper final : Component {
+    void OnCollisionStay(const Collision&) override {}
+};
+struct Gate final : Component {
+    void OnTriggerExit(Collider&) override {}
+    void Update() override {}
+};
+
 TEST(TypeRegistry, LearnsWhichFrameCallbacksATypeOverrides) {
     struct Case { const char* what; uint32_t got; uint32_t expected; };
     TestApp app;
     Case cases[] = {
+        {"Bumper", app.Types().Register<Bumper>().callbacks, kCbCollision},
+        {"Gate", app.Types().Register<Gate>().callbacks, kCbTrigger | kCbUpdate},
         {"Gadget", app.Types().Register<Gadget>().callbacks, kCbUpdate},
         {"Quiet", app.Types().Register<Quiet>().callbacks, 0u},
         {"Busy", app.Types().Register<Busy>().callbacks, kCbStart | kCbFixedUpdate | kCbLateUpdate},

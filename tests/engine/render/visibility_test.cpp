@@ -245,3 +245,43 @@ TEST(Visibility, ATemplatesRendererTakesNoPartUntilCopied) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+using namespace render_testing;
+
+// A renderer finds what it draws again whenever its object's components change: a MeshFilter or a
+// TextMesh added after the renderer's first pass, or destroyed, counts from the next pass.
+TEST(Visibility, ARendererFollowsTheFilterOrTextAddedToOrDestroyedOnItsObject) {
+    RenderApp app;
+    MakeCamera(app, "cam");
+    GameObject& g = app.CreateObject("thing");
+    g.GetTransform().SetPosition({0, 0, 10});
+    auto& r = g.AddComponent<MeshRenderer>();
+    app.RunFrames(1);
+    ASSERT_FALSE(r.IsVisible()) << "nothing to draw yet";
+
+    g.AddComponent<MeshFilter>().primitive = "box";
+    app.RunFrames(1);
+    EXPECT_TRUE(r.IsVisible()) << "a filter added later";
+    EXPECT_EQ(r.Filter(), g.GetComponent<MeshFilter>());
+
+    app.DestroyImmediate(g.GetComponent<MeshFilter>());
+    app.RunFrames(1);
+    EXPECT_FALSE(r.IsVisible()) << "the filter destroyed";
+    EXPECT_EQ(r.Filter(), nullptr);
+
+    g.AddComponent<TextMesh>().text = "label";
+    app.RunFrames(1);
+    EXPECT_TRUE(r.IsVisible()) << "a text added later";
+    EXPECT_EQ(r.Text(), g.GetComponent<TextMesh>());
+
+    g.AddComponent<MeshFilter>().primitive = "box";
+    app.RunFrames(1);
+    EXPECT_EQ(r.Text(), nullptr) << "a filter comes before the text";
+    EXPECT_EQ(r.Filter(), g.GetComponent<MeshFilter>());
+}
+
+}  // namespace
+}  // namespace pw
