@@ -229,6 +229,10 @@ TEST(WeaponController, ADroppedBombReloadsAfterTheFireRatio) {
     CombatRun r;
     ASSERT_NO_FATAL_FAILURE(r.Start(kCubBomber));
     Weapon& bombs = r.wc->weapons.at(0);
+    // The hanging bomb is taken off first: dropped under the parked plane, its blast wrecks it,
+    // and a wreck reloads nothing.
+    if (bombs.active_bullet) r.app->DestroyImmediate(bombs.active_bullet.Get());
+    bombs.active_bullet = nullptr;
     r.wc->FireBomb();
     EXPECT_EQ(bombs.bullets, 0);
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return bombs.bullets == 1; }, int64_t(60 * (bombs.fire_ratio + 1)), "the reload"));
@@ -262,6 +266,10 @@ struct WaterRun : CombatRun {
         w = &wc->weapons.at(0);
         w->isWater = true;
         w->water_tank = 3;
+        // The hanging bomb is taken off first (dropped under the parked plane, it would wreck it).
+        if (w->active_bullet) app->DestroyImmediate(w->active_bullet.Get());
+        w->active_bullet = nullptr;
+        w->bullet_disp = nullptr;
         wc->FireBomb();
         ASSERT_EQ(w->bullets, 0);
     }
