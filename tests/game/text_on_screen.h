@@ -4,13 +4,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/backends/desktop/desktop.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 
 namespace pw {
+
+// The desktop backend on the App for a screenshot: no vsync, fixed frame times; null (with the
+// reason) where no GL 3.3 core context can be had.
+inline DesktopBackend* OpenScreenshotDesktop(App& app, std::string& why) {
+    DesktopOptions options;
+    options.vsync = false;
+    options.realTimeFrames = false;
+    return OpenDesktopBackend(app, why, options);
+}
 
 // A box in picture pixels (top row first).
 struct PixelBox {

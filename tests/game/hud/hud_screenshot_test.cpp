@@ -51,10 +51,7 @@ TEST(HudScreenshot, TheClockAndScoreTextsShowWhereTheInterfaceCameraPutsThemOver
     HudRig r;
     r.app = MakeGameApp(kW, kH);
     std::string why;
-    DesktopOptions options;
-    options.vsync = false;
-    options.realTimeFrames = false;
-    DesktopBackend* desktop = OpenDesktopBackend(*r.app, why, options);
+    DesktopBackend* desktop = OpenScreenshotDesktop(*r.app, why);
     if (!desktop) GTEST_SKIP() << "no GL 3.3 core context: " << why;
     ASSERT_TRUE(r.Started());
     MainGui& g = *r.gui;

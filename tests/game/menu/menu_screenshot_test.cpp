@@ -28,10 +28,7 @@ TEST(MenuScreenshot, TheScenarioPanelShowsItsTitleAndItsSelectButton) {
     MenuRig r;
     r.app = MakeGameApp(kW, kH);
     std::string why;
-    DesktopOptions options;
-    options.vsync = false;
-    options.realTimeFrames = false;
-    DesktopBackend* desktop = OpenDesktopBackend(*r.app, why, options);
+    DesktopBackend* desktop = OpenScreenshotDesktop(*r.app, why);
     if (!desktop) GTEST_SKIP() << "no GL 3.3 core context: " << why;
     ASSERT_TRUE(r.Open());
     r.Tap("MenuPlay", 0.5);
