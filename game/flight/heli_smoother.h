@@ -25,7 +25,7 @@ class Texture2D;
 
 class HeliSmoother : public Behaviour {
 public:
-    // Part references carried for the scene data.
+    // References to the helicopter's parts, carried for the scene data.
     struct HeliParts {
         Ref<HeliController> heliController;
         Ref<Transform> mainRotor_axis;
