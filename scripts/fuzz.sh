@@ -9,6 +9,7 @@
 #   --seconds   how long each target runs (default 600; 6 with --ci)
 #   --jobs      how many targets run at once (default 3)
 #   --ci        the short run of CI
+# The build uses every core (FUZZ_BUILD_JOBS=N sets fewer).
 #
 # Each corpus starts from the shipped content and fuzz/seeds/<target>/ and grows in
 # build-fuzz/corpus/<target>/ from run to run. An input that crashes a target, trips a sanitizer,
@@ -41,7 +42,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   "${launcher[@]}" -DPROPWASH_FUZZ=ON -DPROPWASH_SANITIZE=ON -DPROPWASH_TESTS=OFF -DPROPWASH_BENCH=OFF >/dev/null
-cmake --build "$out" -j 3 --target $(printf 'fuzz_%s ' "${targets[@]}")
+cmake --build "$out" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 # The seeds of one target: the shipped files it reads, and the hand-made ones.
 seed() {
