@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/register_game.h"
+#include "bench/bench_options.h"
 #include "engine/runner/runner.h"
 #include "engine/core/app.h"
 #include "engine/engine.h"
@@ -15,14 +16,6 @@
 
 namespace pw {
 
-// Quiet options on the shipped content: no log on stderr, preferences in memory.
-inline AppOptions FlightBenchOptions() {
-    AppOptions o;
-    o.contentDir = DefaultContentDir();
-    o.logToStderr = false;
-    o.prefsPath = ":memory:";
-    return o;
-}
 
 // Full throttle with a little up elevator, written straight into the control values, then a
 // second of frames.

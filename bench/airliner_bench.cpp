@@ -16,11 +16,11 @@ namespace {
 constexpr int kRoundFrames = 50;
 
 void BM_AirlinerFrameVsEmptyApp(benchmark::State& state) {
-    App empty(FlightBenchOptions());
+    App empty(BenchAppOptions());
     RegisterEngineModules(empty);
     RegisterGame(empty);
     empty.RunFrames(10);
-    App run(FlightBenchOptions());
+    App run(BenchAppOptions());
     RegisterEngineModules(run);
     RegisterGame(run);
     std::string why;

@@ -38,7 +38,7 @@ bool Fly(App& app, benchmark::State& state) {
 }
 
 void BM_EmptyAppFrame(benchmark::State& state) {
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     MakeApp(app);
     app.RunFrames(10);
     for (auto _ : state) app.Frame();
@@ -46,7 +46,7 @@ void BM_EmptyAppFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyAppFrame);
 
 void BM_AirfieldFrameWithTheCubFlying(benchmark::State& state) {
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     MakeApp(app);
     if (!Fly(app, state)) return;
     for (auto _ : state) app.Frame();
@@ -57,10 +57,10 @@ BENCHMARK(BM_AirfieldFrameWithTheCubFlying);
 // Both Apps in one process, timed in alternating rounds; each iteration is one round of each.
 // The medians of the rounds make the ratio (a round disturbed by the machine counts once).
 void BM_AirfieldFrameVsEmptyApp(benchmark::State& state) {
-    App empty(FlightBenchOptions());
+    App empty(BenchAppOptions());
     MakeApp(empty);
     empty.RunFrames(10);
-    App flight(FlightBenchOptions());
+    App flight(BenchAppOptions());
     MakeApp(flight);
     if (!Fly(flight, state)) return;
     rounds::FrameRatioAgainstEmpty(state, empty, flight, kFramesPerRound, "airfield");
@@ -85,7 +85,7 @@ void CountFrameAllocations(benchmark::State& state, App& app) {
 }
 
 void BM_AllocationsPerFrameHeadless(benchmark::State& state) {
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     MakeApp(app);
     if (!Fly(app, state)) return;
     CountFrameAllocations(state, app);
@@ -95,7 +95,7 @@ BENCHMARK(BM_AllocationsPerFrameHeadless)->Iterations(1)->Unit(benchmark::kMilli
 #if PROPWASH_DESKTOP
 void BM_AllocationsPerFrameDesktopOffscreen(benchmark::State& state) {
     OffscreenDriversScope drivers;
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     RegisterEngineModules(app);
     std::string why;
     if (!OpenOffscreenDesktop(app, why)) {

@@ -51,12 +51,12 @@ bool Hover(App& app, std::string& why) {
 }
 
 void BM_HeliHoverFrameVsPlaneAndEmptyApp(benchmark::State& state) {
-    App empty(FlightBenchOptions());
+    App empty(BenchAppOptions());
     MakeApp(empty);
     empty.RunFrames(10);
-    App plane(FlightBenchOptions());
+    App plane(BenchAppOptions());
     MakeApp(plane);
-    App heli(FlightBenchOptions());
+    App heli(BenchAppOptions());
     MakeApp(heli);
     std::string why;
     if (!StartAirfieldFlight(plane, why) || !Hover(heli, why)) {

@@ -58,7 +58,7 @@ struct TurretField {
     std::vector<TurretController*> turrets;
     bool ok = false;
 
-    explicit TurretField(int count) : app(FlightBenchOptions()) {
+    explicit TurretField(int count) : app(BenchAppOptions()) {
         RegisterEngineModules(app);
         RegisterGame(app);
         App::Scope scope(app);

@@ -38,7 +38,7 @@ TEST(FrameAllocations, TheCounterSeesAnAllocation) {
 }
 
 TEST(FrameAllocations, NoneInSteadyFlightHeadless) {
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     RegisterEngineModules(app);
     RegisterGame(app);
     std::string why;
@@ -48,7 +48,7 @@ TEST(FrameAllocations, NoneInSteadyFlightHeadless) {
 
 // A trail that keeps its length while it moves, and an object shown and hidden every frame.
 TEST(FrameAllocations, NoneForASteadyTrailNorForShowingAndHiding) {
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     RegisterEngineModules(app);
     GameObject& g = app.CreateObject("Tip");
     auto& trail = g.AddComponent<TrailRenderer>();
@@ -74,7 +74,7 @@ TEST(FrameAllocations, NoneForASteadyTrailNorForShowingAndHiding) {
 #if PROPWASH_DESKTOP
 TEST(FrameAllocations, NoneInSteadyFlightOnTheDesktopOffscreen) {
     OffscreenDriversScope drivers;
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     RegisterEngineModules(app);
     std::string why;
     if (!OpenOffscreenDesktop(app, why)) GTEST_SKIP() << "no GL 3.3 core context: " << why;

@@ -39,7 +39,7 @@ std::unique_ptr<Texture2D> Screenshot(DesktopBackend& desktop, const std::string
 
 TEST(PlaneVisualBody, AfterATakeOffTheFollowCameraShowsThePlane) {
     OffscreenDriversScope drivers;
-    App app(FlightBenchOptions());
+    App app(BenchAppOptions());
     RegisterEngineModules(app);
     GetRenderSystem(app)->GetScreen().SetResolution(320, 240, false);
     std::string why;
