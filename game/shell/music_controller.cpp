@@ -34,4 +34,13 @@ void MusicController::StartMusic(int trk) {
     Log::Info("MusicController: playing \"" + actual_inGame_playlist[size_t(trk)] + "\"");
 }
 
+void MusicController::SetVolume(float vl) {
+    if (vl <= 0.15f) {
+        vl = 0;
+        Log::Info("Volume touched 0.15, rounded to 0");
+    }
+    volume = vl;
+    GetApp().Prefs().SetFloat(volume_save_name, vl);
+}
+
 }  // namespace pw

@@ -16,6 +16,7 @@ namespace pw {
 class MusicController final : public Behaviour {
 public:
     float volume = 1.0f;
+    std::string volume_save_name = "MusicVolume";  // preference key of the music volume (float)
     bool musicEnabled = true;
     std::vector<std::string> defaultTrackNames;  // the in-game playlist of a mode that names none
 
@@ -29,6 +30,7 @@ public:
         PW_FIELD(t, volume);
         PW_FIELD(t, musicEnabled);
         PW_FIELD(t, defaultTrackNames);
+        PW_FIELD(t, volume_save_name);
         PW_MESSAGE(t, DeAssignReferences);
     }
 
@@ -44,6 +46,8 @@ public:
     void RandomizeBuiltinArray(std::vector<std::string>& arr);
     // Plays playlist entry `trk`; an index outside the playlist is logged and ignored.
     void StartMusic(int trk);
+    // The settings panel's music volume: 0.15 or less is silence; the level is stored at once.
+    void SetVolume(float vl);
 
 private:
     int deAssignCount_ = 0;
