@@ -1,5 +1,7 @@
 // Material files (content/Resources/**/*.material.json).
 #include "engine/render/material.h"
+
+#include <nlohmann/json.hpp>
 #include "fuzz/fuzz_app.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace pw {
 
 bool ReadTextFile(const std::string& path, std::string& out) {

@@ -2,7 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -84,7 +87,98 @@ const TypeInfo* TypeRegistry::Find(const std::type_info& t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+Json ValueOps::ToJson(const void* v) const {
+    Json j;
+    WriteJson(v, j);
+    return j;
+}
+
 namespace detail {
+
+bool BoolFromJson(const Json& j, bool& out, std::string& error) {
+    if (j.is_boolean()) { out = j.get<bool>(); return true; }
+    if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) {
+        out = j.get<int64_t>() == 1;
+        return true;
+    }
+    error = "expected a bool, got " + JsonTypeName(j);
+    return false;
+}
+
+bool NumberFromJson(const Json& j, double maxAbs, double& out, std::string& error) {
+    if (!j.is_number()) {
+        error = "expected a number, got " + JsonTypeName(j);
+        return false;
+    }
+    double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > maxAbs) {
+        error = j.dump() + " is out of range";
+        return false;
+    }
+    out = d;
+    return true;
+}
+
+bool IntegerFromJson(const Json& j, int64_t lo, uint64_t hi, uint64_t& bits, std::string& error) {
+    auto inRange = [&](int64_t i) { return i >= lo && (i < 0 || uint64_t(i) <= hi); };
+    bool fits = false;
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        fits = u <= hi;
+        bits = u;
+    } else if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        fits = inRange(i);
+        bits = uint64_t(i);
+    } else if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!(std::fabs(d) < 9.0e18) || d != std::trunc(d)) {
+            error = "expected an integer, got " + JsonTypeName(j);
+            return false;
+        }
+        auto i = static_cast<int64_t>(d);
+        fits = inRange(i);
+        bits = uint64_t(i);
+    } else if (j.is_boolean()) {
+        fits = true;
+        bits = j.get<bool>() ? 1 : 0;
+    } else {
+        error = "expected an integer, got " + JsonTypeName(j);
+        return false;
+    }
+    if (!fits) {
+        error = j.dump() + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool EnumFromJson(const Json& j, int64_t& out, std::string& error) {
+    if (j.is_number_integer()) { out = j.get<int64_t>(); return true; }
+    error = "expected an integer (enum), got " + JsonTypeName(j);
+    return false;
+}
+
+bool JsonIsNull(const Json& j) { return j.is_null(); }
+bool JsonIsRefSpec(const Json& j) { return j.is_string() || j.is_object(); }
+bool JsonIsArray(const Json& j) { return j.is_array(); }
+size_t JsonSize(const Json& j) { return j.size(); }
+const Json& JsonAt(const Json& j, size_t i) { return j[i]; }
+void JsonSet(Json& out, bool v) { out = v; }
+void JsonSet(Json& out, int64_t v) { out = v; }
+void JsonSet(Json& out, uint64_t v) { out = v; }
+void JsonSet(Json& out, double v) { out = v; }
+void JsonSet(Json& out, const std::string& v) { out = v; }
+void JsonSetNull(Json& out) { out = nullptr; }
+void JsonSetFloats(Json& out, const float* f, int n) {
+    out = Json::array();
+    for (int i = 0; i < n; ++i) out.push_back(f[i]);
+}
+void JsonSetArray(Json& out) { out = Json::array(); }
+Json& JsonAppend(Json& array) {
+    array.push_back(nullptr);
+    return array.back();
+}
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
@@ -163,9 +257,9 @@ bool QuaternionOps::FromJson(void* v, const Json& j, FieldContext&, std::string&
     return true;
 }
 
-Json QuaternionOps::ToJson(const void* v) const {
+void QuaternionOps::WriteJson(const void* v, Json& out) const {
     auto& q = *static_cast<const Quaternion*>(v);
-    return Json::array({q.x, q.y, q.z, q.w});
+    out = Json::array({q.x, q.y, q.z, q.w});
 }
 
 bool ColorOps::FromJson(void* v, const Json& j, FieldContext&, std::string& error) const {
@@ -193,9 +287,9 @@ bool ColorOps::FromJson(void* v, const Json& j, FieldContext&, std::string& erro
     return true;
 }
 
-Json ColorOps::ToJson(const void* v) const {
+void ColorOps::WriteJson(const void* v, Json& out) const {
     auto& c = *static_cast<const Color*>(v);
-    return Json::array({c.r, c.g, c.b, c.a});
+    out = Json::array({c.r, c.g, c.b, c.a});
 }
 
 bool LayerMaskOps::FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const {
@@ -258,10 +352,9 @@ bool RecordFromJson(const std::vector<FieldInfo>& fields, void* self, const Json
     return ok;
 }
 
-Json RecordToJson(const std::vector<FieldInfo>& fields, const void* self) {
-    Json o = Json::object();
-    for (auto& f : fields) o[f.name] = f.ops->ToJson(f.address(const_cast<void*>(self)));
-    return o;
+void RecordWriteJson(const std::vector<FieldInfo>& fields, const void* self, Json& out) {
+    out = Json::object();
+    for (auto& f : fields) f.ops->WriteJson(f.address(const_cast<void*>(self)), out[f.name]);
 }
 
 }  // namespace detail

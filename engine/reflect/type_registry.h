@@ -21,7 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // the full header only where JSON is read or written
 
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
@@ -61,7 +61,9 @@ public:
     virtual void Copy(void* dst, const void* src) const = 0;
     // Sets the value from JSON; on failure leaves it as it was and puts the reason in `error`.
     virtual bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const = 0;
-    virtual Json ToJson(const void* v) const = 0;
+    // Writes the value into `out` (which the caller has made null).
+    virtual void WriteJson(const void* v, Json& out) const = 0;
+    Json ToJson(const void* v) const;
     // Calls fn for every Ref inside the value (for remapping and reference search).
     virtual void VisitRefs(void* v, const std::function<void(RefBase&, const RefTargetOps&)>& fn) const {}
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -27,8 +28,30 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T>
 concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::Reflect(b); };
 
+// The JSON reading and writing the value operations need, out of line so that only the files that
+// read or write JSON themselves parse its header.
 std::string JsonTypeName(const Json& j);
 bool FloatsFromJson(const Json& j, float* out, int n, const char* const* names, std::string& error);
+bool BoolFromJson(const Json& j, bool& out, std::string& error);
+// A number whose magnitude is at most maxAbs (infinities and NaN pass: the field decides).
+bool NumberFromJson(const Json& j, double maxAbs, double& out, std::string& error);
+// An integer from lo to hi, returned as its two's-complement bits.
+bool IntegerFromJson(const Json& j, int64_t lo, uint64_t hi, uint64_t& bits, std::string& error);
+bool EnumFromJson(const Json& j, int64_t& out, std::string& error);
+bool JsonIsNull(const Json& j);
+bool JsonIsRefSpec(const Json& j);  // a path or an object
+bool JsonIsArray(const Json& j);
+size_t JsonSize(const Json& j);
+const Json& JsonAt(const Json& j, size_t i);
+void JsonSet(Json& out, bool v);
+void JsonSet(Json& out, int64_t v);
+void JsonSet(Json& out, uint64_t v);
+void JsonSet(Json& out, double v);
+void JsonSet(Json& out, const std::string& v);
+void JsonSetNull(Json& out);
+void JsonSetFloats(Json& out, const float* f, int n);
+void JsonSetArray(Json& out);
+Json& JsonAppend(Json& array);  // a new null item at the end
 RefTargetOps MakeGameObjectTargetOps();
 
 template <class T>
@@ -69,64 +92,28 @@ public:
     }
     bool FromJson(void* v, const Json& j, FieldContext&, std::string& error) const override {
         if constexpr (std::is_same_v<F, bool>) {
-            if (j.is_boolean()) { *static_cast<F*>(v) = j.get<bool>(); return true; }
-            if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) {
-                *static_cast<F*>(v) = j.get<int64_t>() == 1;
-                return true;
-            }
-            error = "expected a bool, got " + JsonTypeName(j);
-            return false;
+            bool b = false;
+            if (!BoolFromJson(j, b, error)) return false;
+            *static_cast<F*>(v) = b;
         } else if constexpr (std::is_floating_point_v<F>) {
-            if (!j.is_number()) {
-                error = "expected a number, got " + JsonTypeName(j);
-                return false;
-            }
-            double d = j.get<double>();
-            if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<F>::max())) {
-                error = j.dump() + " is out of range";
-                return false;
-            }
+            double d = 0;
+            if (!NumberFromJson(j, double(std::numeric_limits<F>::max()), d, error)) return false;
             *static_cast<F*>(v) = static_cast<F>(d);
-            return true;
         } else {
             using L = std::numeric_limits<F>;
-            bool fits = false;
-            F value{};
-            if (j.is_number_unsigned()) {
-                uint64_t u = j.get<uint64_t>();
-                fits = u <= uint64_t(L::max());
-                value = static_cast<F>(u);
-            } else if (j.is_number_integer()) {
-                int64_t i = j.get<int64_t>();
-                if constexpr (std::is_signed_v<F>) fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
-                else fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
-                value = static_cast<F>(i);
-            } else if (j.is_number_float()) {
-                double d = j.get<double>();
-                if (!(std::fabs(d) < 9.0e18) || d != std::trunc(d)) {
-                    error = "expected an integer, got " + JsonTypeName(j);
-                    return false;
-                }
-                auto i = static_cast<int64_t>(d);
-                if constexpr (std::is_signed_v<F>) fits = i >= int64_t(L::min()) && i <= int64_t(L::max());
-                else fits = i >= 0 && uint64_t(i) <= uint64_t(L::max());
-                value = static_cast<F>(i);
-            } else if (j.is_boolean()) {
-                fits = true;
-                value = j.get<bool>() ? 1 : 0;
-            } else {
-                error = "expected an integer, got " + JsonTypeName(j);
-                return false;
-            }
-            if (!fits) {
-                error = j.dump() + " is out of range (" + std::to_string(L::min()) + " to " + std::to_string(L::max()) + ")";
-                return false;
-            }
-            *static_cast<F*>(v) = value;
-            return true;
+            uint64_t bits = 0;
+            if (!IntegerFromJson(j, int64_t(L::min()), uint64_t(L::max()), bits, error)) return false;
+            *static_cast<F*>(v) = static_cast<F>(bits);
         }
+        return true;
     }
-    Json ToJson(const void* v) const override { return *static_cast<const F*>(v); }
+    void WriteJson(const void* v, Json& out) const override {
+        F x = *static_cast<const F*>(v);
+        if constexpr (std::is_same_v<F, bool>) JsonSet(out, x);
+        else if constexpr (std::is_floating_point_v<F>) JsonSet(out, double(x));
+        else if constexpr (std::is_signed_v<F>) JsonSet(out, int64_t(x));
+        else JsonSet(out, uint64_t(x));
+    }
 };
 
 template <class F>
@@ -134,18 +121,19 @@ class EnumOps final : public TypedOps<F> {
 public:
     const char* Kind() const override { return "enum"; }
     bool FromJson(void* v, const Json& j, FieldContext&, std::string& error) const override {
-        if (j.is_number_integer()) { *static_cast<F*>(v) = static_cast<F>(j.get<int64_t>()); return true; }
-        error = "expected an integer (enum), got " + JsonTypeName(j);
-        return false;
+        int64_t i = 0;
+        if (!EnumFromJson(j, i, error)) return false;
+        *static_cast<F*>(v) = static_cast<F>(i);
+        return true;
     }
-    Json ToJson(const void* v) const override { return static_cast<int64_t>(*static_cast<const F*>(v)); }
+    void WriteJson(const void* v, Json& out) const override { JsonSet(out, static_cast<int64_t>(*static_cast<const F*>(v))); }
 };
 
 class StringOps final : public TypedOps<std::string> {
 public:
     const char* Kind() const override { return "string"; }
     bool FromJson(void* v, const Json& j, FieldContext&, std::string& error) const override;
-    Json ToJson(const void* v) const override { return *static_cast<const std::string*>(v); }
+    void WriteJson(const void* v, Json& out) const override { JsonSet(out, *static_cast<const std::string*>(v)); }
 };
 
 // Vector2/3/4, Color, Rect: arrays of numbers or objects with named members.
@@ -160,12 +148,7 @@ public:
         *static_cast<F*>(v) = tmp;
         return true;
     }
-    Json ToJson(const void* v) const override {
-        const float* f = reinterpret_cast<const float*>(v);
-        Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(f[i]);
-        return a;
-    }
+    void WriteJson(const void* v, Json& out) const override { JsonSetFloats(out, reinterpret_cast<const float*>(v), N); }
 
 private:
     const char* kind_;
@@ -176,21 +159,21 @@ class QuaternionOps final : public TypedOps<Quaternion> {
 public:
     const char* Kind() const override { return "rotation"; }
     bool FromJson(void* v, const Json& j, FieldContext&, std::string& error) const override;
-    Json ToJson(const void* v) const override;
+    void WriteJson(const void* v, Json& out) const override;
 };
 
 class ColorOps final : public TypedOps<Color> {
 public:
     const char* Kind() const override { return "color"; }
     bool FromJson(void* v, const Json& j, FieldContext&, std::string& error) const override;
-    Json ToJson(const void* v) const override;
+    void WriteJson(const void* v, Json& out) const override;
 };
 
 class LayerMaskOps final : public TypedOps<LayerMask> {
 public:
     const char* Kind() const override { return "layer mask"; }
     bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override;
-    Json ToJson(const void* v) const override { return static_cast<const LayerMask*>(v)->value; }
+    void WriteJson(const void* v, Json& out) const override { JsonSet(out, uint64_t(static_cast<const LayerMask*>(v)->value)); }
 };
 
 template <class T>
@@ -200,8 +183,8 @@ public:
     const char* Kind() const override { return "reference"; }
     bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override {
         auto& r = *static_cast<Ref<T>*>(v);
-        if (j.is_null()) { r = nullptr; return true; }
-        if (!j.is_string() && !j.is_object()) {
+        if (JsonIsNull(j)) { r = nullptr; return true; }
+        if (!JsonIsRefSpec(j)) {
             error = "expected a reference (a path or an object), got " + JsonTypeName(j);
             return false;
         }
@@ -209,9 +192,10 @@ public:
         ctx.deferRef(r, j, target_);
         return true;
     }
-    Json ToJson(const void* v) const override {
+    void WriteJson(const void* v, Json& out) const override {
         auto* o = static_cast<const Ref<T>*>(v)->Get();
-        return o ? Json(o->Name()) : Json(nullptr);
+        if (o) JsonSet(out, o->Name());
+        else JsonSetNull(out);
     }
     void VisitRefs(void* v, const std::function<void(RefBase&, const RefTargetOps&)>& fn) const override {
         fn(*static_cast<Ref<T>*>(v), target_);
@@ -237,18 +221,19 @@ public:
     SequenceOps() : elem_(MakeValueOps<E>()) {}
     const char* Kind() const override { return "list"; }
     bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override {
-        if (!j.is_array()) { error = "expected a list, got " + JsonTypeName(j); return false; }
+        if (!JsonIsArray(j)) { error = "expected a list, got " + JsonTypeName(j); return false; }
+        const size_t n = JsonSize(j);
         auto& out = *static_cast<V*>(v);
         if constexpr (!IsVector<V>::value) {
-            if (j.size() > out.size()) {
-                error = "expected at most " + std::to_string(out.size()) + " items, got " + std::to_string(j.size());
+            if (n > out.size()) {
+                error = "expected at most " + std::to_string(out.size()) + " items, got " + std::to_string(n);
                 return false;
             }
         }
         V saved = out;
         if constexpr (IsVector<V>::value) {
             out.clear();
-            out.resize(j.size());
+            out.resize(n);
         }
         std::vector<PendingRef> pending;
         FieldContext local = ctx;
@@ -257,9 +242,9 @@ public:
                 pending.push_back({&r, &spec, &ops});
             };
         bool ok = true;
-        for (size_t i = 0; i < j.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             std::string e;
-            if (!elem_->FromJson(&out[i], j[i], local, e)) {
+            if (!elem_->FromJson(&out[i], JsonAt(j, i), local, e)) {
                 if (ok) error = "[" + std::to_string(i) + "]: " + e;
                 ok = false;
             }
@@ -271,10 +256,9 @@ public:
         for (auto& p : pending) ctx.deferRef(*p.ref, *p.spec, *p.ops);
         return true;
     }
-    Json ToJson(const void* v) const override {
-        Json a = Json::array();
-        for (auto& e : *static_cast<const V*>(v)) a.push_back(elem_->ToJson(&e));
-        return a;
+    void WriteJson(const void* v, Json& out) const override {
+        JsonSetArray(out);
+        for (auto& e : *static_cast<const V*>(v)) elem_->WriteJson(&e, JsonAppend(out));
     }
     void VisitRefs(void* v, const std::function<void(RefBase&, const RefTargetOps&)>& fn) const override {
         for (auto& e : *static_cast<V*>(v)) elem_->VisitRefs(&e, fn);
@@ -287,7 +271,7 @@ private:
 // A record's fields are set one by one; unknown names are errors, missing ones keep defaults.
 bool RecordFromJson(const std::vector<FieldInfo>& fields, void* self, const Json& j, FieldContext& ctx,
                     std::string& error);
-Json RecordToJson(const std::vector<FieldInfo>& fields, const void* self);
+void RecordWriteJson(const std::vector<FieldInfo>& fields, const void* self, Json& out);
 
 template <class S>
 class RecordOps final : public TypedOps<S> {
@@ -300,7 +284,7 @@ public:
     bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override {
         return RecordFromJson(info_.fields, v, j, ctx, error);
     }
-    Json ToJson(const void* v) const override { return RecordToJson(info_.fields, v); }
+    void WriteJson(const void* v, Json& out) const override { RecordWriteJson(info_.fields, v, out); }
     void VisitRefs(void* v, const std::function<void(RefBase&, const RefTargetOps&)>& fn) const override {
         for (auto& f : info_.fields) f.ops->VisitRefs(f.address(v), fn);
     }

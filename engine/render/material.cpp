@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/content_json.h"
 #include "engine/core/app.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/app.h"
 
 namespace pw {
@@ -56,10 +58,10 @@ bool MinMaxCurveOps::FromJson(void* v, const Json& j, FieldContext&, std::string
     return false;
 }
 
-Json MinMaxCurveOps::ToJson(const void* v) const {
+void MinMaxCurveOps::WriteJson(const void* v, Json& out) const {
     auto& c = *static_cast<const MinMaxCurve*>(v);
-    if (c.mode == MinMaxCurve::Mode::Constant) return c.constant;
-    return Json::array({c.constantMin, c.constantMax});
+    if (c.mode == MinMaxCurve::Mode::Constant) out = c.constant;
+    else out = Json::array({c.constantMin, c.constantMax});
 }
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {

@@ -50,7 +50,7 @@ class MinMaxCurveOps final : public detail::TypedOps<MinMaxCurve> {
 public:
     const char* Kind() const override { return "min-max value"; }
     bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override;
-    Json ToJson(const void* v) const override;
+    void WriteJson(const void* v, Json& out) const override;
 };
 
 template <>

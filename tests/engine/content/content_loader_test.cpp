@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/content_loader.h"
 #include "engine/physics/rigidbody.h"
 #include "support/test_app.h"

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/math/math_expect.h"
 #include "support/test_app.h"
 

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/engine/render/render_test_util.h"
 
 namespace pw {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/content_loader.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "flight_rig.h"
 #include "game/flight/plane_setup.h"
 
