@@ -84,6 +84,7 @@ struct FanRig {
 
 TEST(FanWindTrigger, ARunningFanPushesAPlayerBodyInItsVolumeAlongItsForwardAxis) {
     FanRig rig;
+    rig.app.GetLog().SetDebugBuild(true);
     rig.fan->SendMessage("SimpleEnable");
     ASSERT_TRUE(rig.fan->ms);
     float v = rig.Push();
@@ -91,6 +92,7 @@ TEST(FanWindTrigger, ARunningFanPushesAPlayerBodyInItsVolumeAlongItsForwardAxis)
     EXPECT_NEAR(std::fabs(rig.body->Velocity().x) + std::fabs(rig.body->Velocity().y), 0, 1e-3);
     EXPECT_GT(rig.wind->LastFactor(), 0.7f);
     EXPECT_LE(rig.wind->LastFactor(), 0.75f);
+    EXPECT_GT(rig.app.LogCount("FanWinTrigger      dist : "), 0) << "each step's distance and factor in a debug build";
 }
 
 TEST(FanWindTrigger, NoPushWhereTheLawOrTheFanSaysNone) {

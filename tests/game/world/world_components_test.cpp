@@ -181,7 +181,9 @@ TEST(RigidbodyDestroyer, RemovesTheBodyAfterItsDelayOfGameTime) {
     g.AddComponent<BoxCollider>();
     auto& d = g.AddComponent<RigidbodyDestroyer>();
     d.wait_time = 1.0f;
+    app.GetLog().SetDebugBuild(true);
     g.SetActive(true);
+    EXPECT_EQ(app.LogCount("RigidbodyDestroyer   rigidbody : Bale"), 1);
     app.RunFor(0.8);
     EXPECT_NE(g.GetComponent<Rigidbody>(), nullptr);
     app.SetTimeScale(0);
