@@ -5,7 +5,7 @@
 // Guarantees: the chosen mode is stored under "CameraMode" at each switch and applied again at
 // start1 of every game scene; the inside switch retries only while the mode is still inside; one
 // near-clip routine per follow rig; a zero zoom range never divides by zero.
-// Does not: resize the sky dome, place the VR cockpit, or show the view-distance message on the HUD
+// Does not: place the VR cockpit, or show the view-distance message on the HUD
 // itself (the message goes to the scene hub's on-screen line).
 //
 // Owns: the main camera's pose, field of view, clip planes and culling mask.

@@ -1,5 +1,7 @@
 #include "game/cameras/main_camera_controller.h"
 
+#include <cmath>
+
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
@@ -42,6 +44,7 @@ void MainCameraController::Reflect(TypeBuilder<MainCameraController>& t) {
     PW_FIELD(t, active_camera);
     PW_FIELD(t, lod1_camera);
     PW_FIELD(t, lod2_camera);
+    PW_FIELD(t, skyFollowerScript);
     PW_FIELD(t, cockpitPrefab);
     PW_FIELD(t, vrNonGameCamLayers);
     PW_MESSAGE(t, ChangeCamera);
@@ -169,7 +172,11 @@ void MainCameraController::SetupCameraViewDist(int dv) {
     ApplyTier(tier);
     if (lod1_camera) skyBoxSize = tier.max_dist_lod1;
     if (lod2_camera) skyBoxSize = tier.max_dist_lod2;
-    // The sky dome (its resize) comes with the world objects.
+    if (skyFollowerScript) {
+        // Whole metres; a size past int's range (or not a number) is no size.
+        const bool fits = std::fabs(skyBoxSize) < 2.0e9f;
+        skyFollowerScript->SendMessage("ResizeMe", fits ? int(skyBoxSize) : 0);
+    }
 }
 
 void MainCameraController::ChangeCameraViewDist() {

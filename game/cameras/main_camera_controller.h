@@ -61,6 +61,8 @@ public:
     std::vector<std::string> vrNonGameCamLayers{"Player", "Cockpit", "UI", "GUI", "CONTROLS_GUI"};
     int n_d = 0;
     float skyBoxSize = 0;
+    // The sky dome's object (its SkyFollower lives in a higher tier): told "ResizeMe" with the size.
+    Ref<GameObject> skyFollowerScript;
     bool movCam = false;
 
     static void Reflect(TypeBuilder<MainCameraController>& t);

@@ -23,6 +23,7 @@
 #include "game/shell/main_audio_controller.h"
 #include "game/shell/music_controller.h"
 #include "game/shell/persistance_controller.h"
+#include "game/world/fans_handler.h"
 #include "game/world/game_area_controller.h"
 #include "game/world/game_map_controller.h"
 #include "game/world/lod_controller.h"
@@ -74,6 +75,7 @@ void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
     PW_FIELD(t, airstripManager);
     PW_FIELD(t, lodController);
     PW_FIELD(t, areaController);
+    PW_FIELD(t, fansHandler);
     PW_FIELD(t, body_mesh);
     PW_FIELD(t, tipController);
     PW_MESSAGE(t, Crash);

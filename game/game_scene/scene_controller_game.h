@@ -64,6 +64,7 @@ class GuiController;
 class TipsController;
 class LodController;
 class GameAreaController;
+class FansHandler;
 
 // The hub implements the interface of each folder below it that reads it (docs/ENGINE.md, tiers).
 class SceneController_game final : public Behaviour,
@@ -171,6 +172,7 @@ public:
     Ref<TipsController> tipController;            // scene data, optional
     Ref<LodController> lodController;             // scene data, optional: the area grid
     Ref<GameAreaController> areaController;       // scene data, optional: the game areas
+    Ref<FansHandler> fansHandler;                 // scene data, optional: the wind fans the modes set up
 
     static void Reflect(TypeBuilder<SceneController_game>& t);
 

@@ -19,6 +19,16 @@ void RegisterWorld(App& app) {
         PW_TYPE(t, BirdAi);
         PW_TYPE(t, BirdManager);
         PW_TYPE(t, BirdRenderer);
+        PW_TYPE(t, FanController);
+        PW_TYPE(t, FanWindTrigger);
+        PW_TYPE(t, FansHandler);
+        PW_TYPE(t, WindmillGroup);
+        PW_TYPE(t, SkyFollower);
+        PW_TYPE(t, WaterFilterController);
+        PW_TYPE(t, AnimationController);
+        PW_TYPE(t, RigidbodyDestroyer);
+        PW_TYPE(t, SmokeResetter);
+        PW_TYPE(t, UpdateProjectors);
     });
 }
 
