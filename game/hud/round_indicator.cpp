@@ -31,13 +31,16 @@ void RoundIndicator::MyUpdate(float actual_value) {
         e.z = NeedleAngle(actual_value);
         indicator->SetLocalEulerAngles(e);
     }
-    if (led_tied_to_indicator && actual_value < blink_value) StartCoroutine(BlinkCR());
+    if (!led_tied_to_indicator || !(actual_value < blink_value)) return;
+    // A blink starts only once the last one's period is over (checked here, so that a low value
+    // held for many frames starts no routine in between).
+    float now = float(GetApp().GetTime().time);
+    if (now <= led_timer_) return;
+    led_timer_ = now + led_blink_time;
+    StartCoroutine(BlinkCR());
 }
 
 Routine RoundIndicator::BlinkCR() {
-    float now = float(GetApp().GetTime().time);
-    if (now <= led_timer_) co_return;
-    led_timer_ = now + led_blink_time;
     ShowLamp(true);
     co_await Wait(led_blink_time * 0.5f);
     ShowLamp(false);

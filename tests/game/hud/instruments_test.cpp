@@ -49,14 +49,24 @@ TEST(RoundIndicator, NeedleAnglesForTheValueTable) {
     }
 }
 
-TEST(RoundIndicator, TheHudFeedsTheRadioSignalToTheNeedle) {
-    HudRig r;
-    ASSERT_TRUE(r.Started());
-    auto* gauge = HudPart<RoundIndicator>(r, "RoundGauge");
-    ASSERT_NE(gauge, nullptr);
-    r.app->RunFrames(2);
-    float expected = RoundIndicator::NeedleAngle(r.sc->radio_signal);
-    EXPECT_NEAR(Mathf::DeltaAngle(gauge->indicator->LocalEulerAngles().z, expected), 0, 0.5f);
+TEST(RoundIndicator, TheHudFeedsTheRadioSignalOrTheBatteryByTheGaugeType) {
+    struct Case { int type; const char* fed; } cases[] = {{0, "radio"}, {1, "battery"}, {2, "nothing"}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.fed);
+        HudRig r;
+        ASSERT_TRUE(r.Started());
+        auto* gauge = HudPart<RoundIndicator>(r, "RoundGauge");
+        ASSERT_NE(gauge, nullptr);
+        r.gui->round_indicator.indicator_type = c.type;
+        gauge->indicator->SetLocalEulerAngles({0, 0, 33});
+        r.sc->SetRadioSignal(0.25f);
+        r.sc->playerInfo.battery_normalized = 0.75f;
+        r.app->RunFrames(1);
+        float z = gauge->indicator->LocalEulerAngles().z;
+        // The values of this frame, before the aircraft writes its own.
+        float expected = c.type == 0 ? RoundIndicator::NeedleAngle(0.25f) : c.type == 1 ? RoundIndicator::NeedleAngle(0.75f) : 33;
+        EXPECT_NEAR(Mathf::DeltaAngle(z, expected), 0, 0.01f) << z;
+    }
 }
 
 TEST(RoundIndicator, TheLampIsLitHalfOfEachBlinkPeriodWhileTheValueIsLowAndStandsStillWhilePaused) {
@@ -102,6 +112,28 @@ TEST(RoundIndicator, TheLampIsLitHalfOfEachBlinkPeriodWhileTheValueIsLowAndStand
         gauge->MyUpdate(gauge->blink_value);
         r.app->RunFrames(1);
         EXPECT_FALSE(gauge->LampLit());
+    }
+}
+
+TEST(MainGui, SetUpHidesTheCompassWhenItIsNotUsedAndGivesTheGaugeItsLampType) {
+    struct Case { bool compass; int type; } cases[] = {{false, 1}, {true, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.compass);
+        TestApp app;
+        GameObject& hud = app.CreateObject("Hud");
+        hud.SetActive(false);  // set-up runs when it is shown, with the fields below in place
+        GameObject& display = app.CreateObject("CompassDisplay");
+        auto& gauge = app.Spawn<RoundIndicator>("Gauge");
+        auto& gui = hud.AddComponent<MainGui>();
+        gui.compass = c.compass;
+        gui.compass_display = &display;
+        gui.round_indicator.on = true;
+        gui.round_indicator.indicator_type = c.type;
+        gui.round_indicator.indicatorController = &gauge;
+        gauge.led_type = 5;
+        hud.SetActive(true);
+        EXPECT_EQ(display.ActiveSelf(), c.compass);
+        EXPECT_EQ(gauge.led_type, c.type);
     }
 }
 
