@@ -300,8 +300,9 @@ TEST(ArrowController, HiddenWithoutATargetAndWhilePausedAndTurnsSmoothlyTowardAT
     r.app->RunFrames(1);
     EXPECT_TRUE(r.Shown());
     float first = r.AngleToTarget();
-    EXPECT_GT(first, 150) << "one frame turns a part of the way, not at once";
-    EXPECT_LT(first, 178);
+    // One frame turns frame time x damping of the way (a tenth at 60 frames a second), not at once.
+    float share = r.app->GetTime().deltaTime * r.arrow->damping;
+    EXPECT_NEAR(first, 180 * (1 - share), 1);
     float last = first;
     for (int f = 0; f < 10; ++f) {
         r.app->RunFrames(1);
@@ -349,6 +350,16 @@ TEST(ArrowController, WithTheMinimumDistanceOnlyTheDistanceDecides) {
     r.app->SetTimeScale(1);
     r.app->RunFrames(1);
     EXPECT_TRUE(r.Shown());
+}
+
+TEST(ArrowController, InstanceFindsAnArrowNotYetSetUpAndIsEmptyWithoutOne) {
+    TestApp app;
+    EXPECT_EQ(ArrowController::Instance(), nullptr);
+    GameObject& holder = app.CreateObject("Holder");
+    holder.SetActive(false);
+    auto& arrow = holder.AddComponent<ArrowController>();
+    EXPECT_EQ(ArrowController::Instance(), &arrow) << "searched for, shown or hidden";
+    EXPECT_EQ(app.Instances().Get<ArrowController>().Get(), &arrow) << "and recorded";
 }
 
 TEST(ProInvertedButton, ATapTogglesTheInputControllersProInvertedControlAndTheFace) {
