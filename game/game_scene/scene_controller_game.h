@@ -273,6 +273,8 @@ public:
     // ---- what the HUD and the window manager use of the hub ----
     float PlayerLife() const override { return playerInfo.life; }
     float PlayerMaxLife() const override { return playerInfo.maxLife; }
+    float BatteryNormalized() const override { return playerInfo.battery_normalized; }
+    Transform* SmoothedTarget() const override { return smoothedTarget.Get(); }
     bool FastRestartAllowed() const override { return fast_restart; }
     bool ModeRestartsInPlace() const override { return mode_restarts_in_place; }
     bool MultiplayerOn() const override { return multiplayerOn; }

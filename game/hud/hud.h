@@ -6,7 +6,10 @@
 // (Button_univ), the click sounds (Gui_Audio_Controller) and the paused view's texture swap
 // (GuiTextureLoader); the end window (GameEndWindow and its buttons), the info and lesson windows
 // (InGameInfoWindow, InfoWindow and their next buttons), the start-of-game tips (TipsController)
-// and the achievement toast (AchievementDisplay). The scene hub is reached through IHudScene.
+// and the achievement toast (AchievementDisplay); the instruments (the objective arrow
+// ArrowController, the round gauge RoundIndicator, the compass MyCompass, the mini map MiniMap, the
+// viewport placement PlaceToNormalizedCameraValue) and the pro-inverted and microphone toggles
+// (ProInvertedButton, MicPressableButton). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
@@ -17,11 +20,13 @@
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
 // Gui_Audio_Controller, GuiTextureLoader, GameEndWindow, GameEndButton, GameEndButton_retry,
 // GameEndButton_Menu, InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton,
-// TipsController, AchievementDisplay, through
+// TipsController, AchievementDisplay, ArrowController, RoundIndicator, MyCompass, MiniMap,
+// PlaceToNormalizedCameraValue, ProInvertedButton, MicPressableButton, through
 // RegisterHud (module "hud").
 #pragma once
 
 #include "game/hud/achievement_display.h"
+#include "game/hud/arrow_controller.h"
 #include "game/hud/black_panel.h"
 #include "game/hud/button_univ.h"
 #include "game/hud/game_end_button.h"
@@ -35,7 +40,13 @@
 #include "game/hud/info_window.h"
 #include "game/hud/info_window_next_button.h"
 #include "game/hud/main_gui.h"
+#include "game/hud/mic_pressable_button.h"
+#include "game/hud/mini_map.h"
+#include "game/hud/my_compass.h"
 #include "game/hud/on_screen_message_controller.h"
+#include "game/hud/place_to_normalized_camera_value.h"
+#include "game/hud/pro_inverted_button.h"
+#include "game/hud/round_indicator.h"
 #include "game/hud/simple_info.h"
 #include "game/hud/tips_controller.h"
 

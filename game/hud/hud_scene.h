@@ -7,6 +7,7 @@
 namespace pw {
 
 class GameObject;
+class Transform;
 class PersistanceController;
 
 class IHudScene {
@@ -18,6 +19,11 @@ public:
     virtual void ReleaseStartHold() = 0;
     virtual float PlayerLife() const = 0;
     virtual float PlayerMaxLife() const = 0;
+    // The instruments: the battery (0 to 1), the radio signal (0 to 1) and the aircraft's visual
+    // body (null until the vehicle has set it).
+    virtual float BatteryNormalized() const = 0;
+    virtual float RadioSignal() const = 0;
+    virtual Transform* SmoothedTarget() const = 0;
     // "PauseGame" / "UnPauseGame" to the vehicle and everything under it.
     virtual void PauseGame() = 0;
     virtual void UnPauseGame() = 0;

@@ -15,10 +15,13 @@
 #include "game/controls/input_controller.h"
 #include "game/controls/plus_minus_controller.h"
 #include "game/flight/airstrip_manager.h"
+#include "game/hud/arrow_controller.h"
 #include "game/hud/black_panel.h"
 #include "game/hud/game_end_window.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/info_window.h"
+#include "game/hud/my_compass.h"
+#include "game/hud/round_indicator.h"
 #include "game/hud/in_game_info_window.h"
 #include "game/hud/hud_scene.h"
 #include "game/hud/on_screen_message_controller.h"
@@ -46,6 +49,12 @@ void MainGui::InfoPanelPos::Reflect(TypeBuilder<InfoPanelPos>& t) { PW_FIELD(t, 
 void MainGui::InfoPanel::Reflect(TypeBuilder<InfoPanel>& t) {
     PW_FIELD(t, text_line_1);
     PW_FIELD(t, text_line_2);
+}
+
+void MainGui::RoundIndicatorMain::Reflect(TypeBuilder<RoundIndicatorMain>& t) {
+    PW_FIELD(t, on);
+    PW_FIELD(t, indicator_type);
+    PW_FIELD(t, indicatorController);
 }
 
 void MainGui::PlusMinusInterface::Reflect(TypeBuilder<PlusMinusInterface>& t) {
@@ -82,6 +91,10 @@ void MainGui::Reflect(TypeBuilder<MainGui>& t) {
     PW_FIELD(t, plusMinusControllers);
     PW_FIELD(t, plusMinusInterfaces);
     PW_FIELD(t, plusMinusInterface_name_disp);
+    PW_FIELD(t, compass);
+    PW_FIELD(t, compassController);
+    PW_FIELD(t, compass_display);
+    PW_FIELD(t, round_indicator);
     PW_FIELD(t, gameTime);
     PW_FIELD(t, countdownTimer);
     PW_MESSAGE(t, Retry);
@@ -129,6 +142,7 @@ void MainGui::Awake() {
     ShowAll(pro_inverted_buttons, false);
     if (damage_bar) MySetActiveRecursively(damage_bar_obj.obj.Get(), true);
     else if (damage_bar_obj.obj) MySetActiveRecursively(damage_bar_obj.obj.Get(), false);
+    if (!compass && compass_display) MySetActiveRecursively(compass_display.Get(), false);
     if (infoWindow) MySetActiveRecursively(&infoWindow->GetGameObject(), false);
     if (inGameInfo) MySetActiveRecursively(&inGameInfo->GetGameObject(), false);
     for (size_t i = 0; i < onScreenMessages.size(); ++i)
@@ -136,6 +150,8 @@ void MainGui::Awake() {
             c->id = int(i);
             c->mainGui = this;
         }
+    if (round_indicator.on && round_indicator.indicatorController)
+        round_indicator.indicatorController->Setup(round_indicator.indicator_type);
 }
 
 void MainGui::Start() { StartCoroutine(StartCR()); }
@@ -162,10 +178,18 @@ void MainGui::LateUpdate() {
     if (!started) return;
     if (auto input = GetApp().Instances().Get<InputController>())
         if (IGamepadControl* pad = input->Gamepad(); pad && pad->RunwayOpsButton()) ChangeTakeOffPos();
+    if (compass && compassController) compassController->MyUpdate();
+    if (round_indicator.on && round_indicator.indicatorController)
+        if (auto* hub = Hub()) {
+            if (round_indicator.indicator_type == 1) round_indicator.indicatorController->MyUpdate(hub->BatteryNormalized());
+            else if (round_indicator.indicator_type == 0) round_indicator.indicatorController->MyUpdate(hub->RadioSignal());
+        }
     if (damage_bar)
         if (auto* hub = Hub()) UpdateDamage(hub->PlayerLife(), hub->PlayerMaxLife());
     if (timer_active) AdvanceGameTimer();
     if (countdownTimer_active) AdvanceCountdown();
+    if (arrow_active)
+        if (ArrowController* arrow = ArrowController::Instance()) arrow->MyUpdate();
     GuiController* gui = Gui();
     bool paused = gui && gui->gamePaused;
     if (!paused && !VRHelper::IsVR() && Input::GetKeyDown("escape")) LoadMenu();
@@ -185,6 +209,11 @@ void MainGui::SetupScorePanel() {
     MySetActiveRecursively(scorePanel_obj.Get(), true);
     SetLocalY(pause_button.Get(), -0.32f);
     SetLocalY(camera_button.Get(), -0.33f);
+}
+
+void MainGui::SetupArrow() {
+    if (ArrowController* arrow = ArrowController::Instance()) MySetActiveRecursively(&arrow->GetGameObject(), true);
+    arrow_active = true;
 }
 
 void MainGui::ScorePanelOff() { MySetActiveRecursively(scorePanel_obj.Get(), false); }

@@ -18,8 +18,10 @@
 // gamepad's runway button late in each frame after start1) moves the plane to the scene's strip
 // manager's next take-off spot.
 //
-// Not here yet: the compass, the round gauge, the objective arrow, the end, info and lesson
-// windows (their objects are shown and hidden by reference only), and the two-player respawn on
+// Late in each frame after start1 it drives the compass, the round gauge (type 0 the radio signal,
+// 1 the battery) and, once SetupArrow has shown it, the objective arrow.
+//
+// Not here yet: the end, info and lesson windows (their objects are shown and hidden by reference only), and the two-player respawn on
 // retry.
 #pragma once
 
@@ -38,6 +40,8 @@ class InfoWindow;
 class InGameInfoWindow;
 class IHudScene;
 class MagnetButton;
+class MyCompass;
+class RoundIndicator;
 class MagnetButtonTarget;
 class Material;
 class MeshRenderer;
@@ -83,6 +87,12 @@ public:
         std::vector<Ref<TextMesh>> text_line_1, text_line_2;  // [0] label, [1] value, [2] centred
         static void Reflect(TypeBuilder<InfoPanel>& t);
     };
+    struct RoundIndicatorMain {
+        bool on = false;                        // a gauge is present and driven
+        int indicator_type = 0;                 // 0 radio signal, 1 battery; also the lamp type
+        Ref<RoundIndicator> indicatorController;
+        static void Reflect(TypeBuilder<RoundIndicatorMain>& t);
+    };
     struct PlusMinusInterface {
         std::string name;                        // shown while the group is current
         bool off = false;                        // the entry that shows no steppers
@@ -114,12 +124,17 @@ public:
     std::vector<Ref<PlusMinusController>> plusMinusControllers;
     std::vector<PlusMinusInterface> plusMinusInterfaces;
     Ref<TextMesh> plusMinusInterface_name_disp;
+    bool compass = false;                 // the compass is shown and driven each frame
+    Ref<MyCompass> compassController;
+    Ref<GameObject> compass_display;      // hidden at set-up when compass is false
+    RoundIndicatorMain round_indicator;
 
     // ---- run-time ----
     bool fire_button_status = false;
     bool started = false;
     bool timer_active = false;
     bool countdownTimer_active = false;
+    bool arrow_active = false;            // the objective arrow is driven; set by SetupArrow
     Timer gameTime;
     CountdownTimer countdownTimer;
 
@@ -133,6 +148,8 @@ public:
     void SetupInfoPanel(int device, int type_);
     void SetupScorePanel();
     void ScorePanelOff();
+    // Shows the objective arrow's object and drives it from the next frame on.
+    void SetupArrow();
     void UpdateScore(int line_n, const std::string& desc, const std::string& info);
     void UpdateInfo(int line_n, const std::string& desc, const std::string& info, bool isCentered);
     void SetupGameTimer(int pos_);

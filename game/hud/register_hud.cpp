@@ -22,6 +22,13 @@ void RegisterHud(App& app) {
         PW_TYPE(t, InfoWindowNextButton);
         PW_TYPE(t, TipsController);
         PW_TYPE(t, AchievementDisplay);
+        PW_TYPE(t, ArrowController);
+        PW_TYPE(t, RoundIndicator);
+        PW_TYPE(t, MyCompass);
+        PW_TYPE(t, MiniMap);
+        PW_TYPE(t, PlaceToNormalizedCameraValue);
+        PW_TYPE(t, ProInvertedButton);
+        PW_TYPE(t, MicPressableButton);
     });
 }
 

@@ -1,0 +1,32 @@
+#include "game/hud/my_compass.h"
+
+#include "engine/render/renderer.h"
+#include "game/hud/instrument_helpers.h"
+
+namespace pw {
+
+void MyCompass::Reflect(TypeBuilder<MyCompass>& t) {
+    PW_FIELD(t, target);
+    PW_FIELD(t, compassDisplay);
+}
+
+void MyCompass::Start() { StartCoroutine(StartCR()); }
+
+Routine MyCompass::StartCR() {
+    while (!HudStart1(GetApp())) co_await NextFrame();
+    target = HudSmoothedTarget(GetApp());
+    start = true;
+}
+
+void MyCompass::MyUpdate() {
+    if (!start || !target) return;
+    heading = target->EulerAngles().y;
+    offsetCalc = OffsetFor(heading);
+    if (!compassDisplay) return;
+    auto* strip = compassDisplay->GetGameObject().GetComponent<Renderer>();
+    if (!strip) return;
+    Material* m = strip->GetMaterialForWrite();
+    m->mainTextureOffset = Vector2{offsetCalc, m->mainTextureOffset.y};
+}
+
+}  // namespace pw
