@@ -27,6 +27,13 @@ Component* FindByTypeName(App& app, std::string_view type) {
 // ---- lifetime ----
 
 void MusicController::Awake() {
+    // A track change builds its names and log line in these, so that it allocates nothing once
+    // they have grown (a change may come in the middle of steady flight).
+    text_.reserve(256);
+    path_.reserve(128);
+    actual_track_name.reserve(64);
+    actual_track_save_name.reserve(96);
+    actual_track_adv.resource_name.reserve(64);
     GetApp().DontDestroyOnLoad(GetTransform().Root().GetGameObject());
     listener_ = GetApp().AddSceneLoadedListener([this](const std::string& scene) { OnLevelLoaded(scene); });
 }
@@ -106,6 +113,11 @@ std::vector<MusicController::MusicTrack> MusicController::GeneratePlaylist(const
 
 void MusicController::SetupTrackList(const std::vector<std::string>& tracks) {
     actual_inGame_playlist = GeneratePlaylist(tracks.empty() ? default_music_tracks : tracks);
+    // The clips are read now, at the mode's set-up, not when a track change comes in flight.
+    for (auto& t : actual_inGame_playlist) {
+        path_.assign(resources_root_folder).append("/").append(t.resource_name);
+        GetApp().GetResources().Load<AudioClip>(path_);
+    }
 }
 
 void MusicController::SetupTrackList(const std::vector<std::string>& tracks, float nsw) {
@@ -117,14 +129,22 @@ void MusicController::RandomizeBuiltinArray(std::vector<MusicTrack>& arr) {
     for (int i = int(arr.size()) - 1; i > 0; --i) std::swap(arr[size_t(i)], arr[size_t(GetApp().GetRandom().Range(0, i + 1))]);
 }
 
-void MusicController::GenerateTrackSaveName() { actual_track_save_name = "Music_track_" + actual_track_name + "_last_stop"; }
+void MusicController::GenerateTrackSaveName() {
+    actual_track_save_name.assign("Music_track_").append(actual_track_name).append("_last_stop");
+}
+
+const std::string& MusicController::Join(std::initializer_list<std::string_view> parts) {
+    text_.clear();
+    for (std::string_view p : parts) text_.append(p);
+    return text_;
+}
 
 AudioClip* MusicController::LoadTrack(const MusicTrack& trk) {
     actual_track_name = trk.resource_name;
     GenerateTrackSaveName();
-    std::string path = resources_root_folder + "/" + trk.resource_name;
-    actual_track = trk.resource_name.empty() ? nullptr : GetApp().GetResources().Load<AudioClip>(path);
-    if (!actual_track) Log::Error("MusicController: no clip \"" + path + "\" in the music folder; the track is skipped");
+    path_.assign(resources_root_folder).append("/").append(trk.resource_name);
+    actual_track = trk.resource_name.empty() ? nullptr : GetApp().GetResources().Load<AudioClip>(path_);
+    if (!actual_track) Log::Error(Join({"MusicController: no clip \"", path_, "\" in the music folder; the track is skipped"}));
     actual_track_last_time = trk.advanced_start_time ? GetApp().Prefs().GetFloat(actual_track_save_name) : 0.0f;
     return actual_track.Get();
 }
@@ -156,7 +176,7 @@ void MusicController::StartMusic(int trk) {
     AudioSource* source = EnsureSource();
     source->volume = music_volume;
     if (trk < 0 || trk >= int(actual_inGame_playlist.size())) {
-        Log::Info(">>>>>>> MusicController <<<<<<<  StartMusic(" + std::to_string(trk) + "), request NOT VALID ");
+        Log::Info(Join({">>>>>>> MusicController <<<<<<<  StartMusic(", std::to_string(trk), "), request NOT VALID "}));
         return;
     }
     actual_track_adv = actual_inGame_playlist[size_t(trk)];
@@ -171,7 +191,7 @@ void MusicController::StartMusic(int trk) {
         PlayStraight(music_volume);
     }
     if (actual_inGame_playlist.size() < 2) return;
-    Log::Info("MusicController >>> StartMusic() <<<< Will invoke ChangeTrack in  : " + Num(next_track_wait_time) + " sec? ");
+    Log::Info(Join({"MusicController >>> StartMusic() <<<< Will invoke ChangeTrack in  : ", Num(next_track_wait_time), " sec? "}));
     next_song_change_time = GetApp().GetTime().time + next_track_wait_time;
     source->loop = false;
     multiple_tracks_on = true;

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -160,7 +162,10 @@ private:
     void ArmTrackCheck();
     void PlayStraight(float volume);
     AudioSource* EnsureSource();
+    // The parts joined in text_ (no allocation once it has grown).
+    const std::string& Join(std::initializer_list<std::string_view> parts);
 
+    std::string text_, path_;
     int deAssignCount_ = 0;
     int listener_ = 0;
     bool levelSeen_ = false;
