@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/app.h"
 
 namespace pw {
@@ -116,7 +117,8 @@ void MusicController::SetupTrackList(const std::vector<std::string>& tracks) {
     // The clips are read now, at the mode's set-up, not when a track change comes in flight.
     for (auto& t : actual_inGame_playlist) {
         path_.assign(resources_root_folder).append("/").append(t.resource_name);
-        GetApp().GetResources().Load<AudioClip>(path_);
+        if (auto* clip = GetApp().GetResources().Load<AudioClip>(path_))
+            if (auto* audio = GetApp().GetSystem<AudioSystem>()) audio->Prepare(*clip);
     }
 }
 

@@ -335,6 +335,21 @@ TEST(AudioSource, CopiesCarryTheConfigurationFields) {
     EXPECT_FALSE(c->IsPlaying());
 }
 
+TEST(AudioSource, AClipIsListedForPreparingOnceUntilTheBackendTakesTheList) {
+    AudioApp a;
+    AudioClip* one = a.Clip("one", 1.0f);
+    AudioClip* two = a.Clip("two", 1.0f);
+    a.System().Prepare(*one);
+    a.System().Prepare(*two);
+    a.System().Prepare(*one);
+    ASSERT_EQ(a.System().PreparedClips().size(), 2u);
+    EXPECT_EQ(a.System().PreparedClips()[0].Get(), one);
+    EXPECT_EQ(a.System().PreparedClips()[1].Get(), two);
+    a.System().PreparedClips().clear();
+    a.System().Prepare(*one);
+    EXPECT_EQ(a.System().PreparedClips().size(), 1u);
+}
+
 TEST(AudioSource, DestroyedSourcesDropOutAndRegisterIsIdempotent) {
     AudioApp a;
     AudioSystem* sys = &a.System();
