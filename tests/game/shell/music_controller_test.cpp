@@ -11,6 +11,8 @@
 #include "engine/core/app.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
+#include "game/hud/gui_controller.h"
+#include "game/hud/hud_rig.h"
 #include "game/menu/scene_controller_menu.h"
 
 namespace pw {
@@ -408,6 +410,30 @@ TEST(MusicController, TheFreeFlightModeStartsItsPlaylistAtTheStoredVolume) {
     EXPECT_FLOAT_EQ(music->Source()->volume, 0.5f);
     EXPECT_TRUE(music->TrackCheckArmed());
     EXPECT_EQ(app->ErrorCount(), 0);
+}
+
+// The pause window's pause and resume switch the music per frame while the game stands still.
+TEST(MusicController, ThePauseWindowSwitchesToThePauseTrackAndBack) {
+    HudRig r;
+    r.app->Prefs().SetFloat("MusicVolume", 0.8f);
+    ASSERT_TRUE(r.Started());
+    auto* music = r.app->FindObjectOfType<MusicController>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return music->Source()->IsPlaying(); }, kFrames10s, "the mode's music"));
+    const std::string gameTrack = music->actual_track_name;
+    AudioClip* pauseClip = r.app->GetResources().Load<AudioClip>("Music/Pause lounge");
+    r.windows->GuiAction(0);
+    ASSERT_EQ(r.app->GetTime().timeScale, 0.0f);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return music->Source()->clip.Get() == pauseClip && music->Source()->IsPlaying(); },
+                                      60, "the pause track"));
+    EXPECT_TRUE(music->isMenu);
+    EXPECT_FLOAT_EQ(music->Source()->volume, 0.8f);
+    r.app->RunFor(1.0);
+    r.windows->GuiAction(0);
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return !music->isMenu && music->Source()->IsPlaying(); }, 120, "the game track"));
+    EXPECT_EQ(music->actual_track_name, gameTrack);
+    EXPECT_GT(r.app->Prefs().GetFloat("Music_track_Pause lounge_last_stop"), 0.9f);
+    EXPECT_EQ(r.app->ErrorCount(), 0);
 }
 
 }  // namespace
