@@ -409,6 +409,17 @@ TEST(MusicController, TheFreeFlightModeStartsItsPlaylistAtTheStoredVolume) {
     EXPECT_EQ(music->actual_track_name, music->actual_inGame_playlist[0].resource_name);
     EXPECT_FLOAT_EQ(music->Source()->volume, 0.5f);
     EXPECT_TRUE(music->TrackCheckArmed());
+
+    // A fast restart shuffles the playlist and starts it again 0.3 s later.
+    ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->start2; }, kFrames10s, "start2"));
+    const std::string started = "MusicController >>> StartMusic() <<<< Will invoke ChangeTrack in";
+    const int starts = app->LogCount(started);
+    sc->FastRestart();
+    app->RunFor(0.25);
+    EXPECT_EQ(app->LogCount(started), starts);
+    ASSERT_TRUE(app->RunUntilOrFail([&] { return app->LogCount(started) == starts + 1; }, 30, "the music again"));
+    EXPECT_TRUE(music->Source()->IsPlaying());
+    EXPECT_EQ(music->actual_track_name, music->actual_inGame_playlist[0].resource_name);
     EXPECT_EQ(app->ErrorCount(), 0);
 }
 
