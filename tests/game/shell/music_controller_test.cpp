@@ -378,6 +378,8 @@ TEST(MusicController, TheMenuPlaysItsTrackAtFullVolumeIgnoringTheListenerVolume)
         EXPECT_FLOAT_EQ(music->Source()->EffectiveVolume(), 1.0f);
     }
     EXPECT_EQ(app->ErrorCount(), 0);
+    music->GetGameObject().SendMessage("DeAssignReferences");
+    EXPECT_FALSE(music->sceneController_menu) << "the loader and the menu drop the references before a change";
 
     // Into a game: the menu track fades out and the stored volume is read.
     auto* menu = app->FindObjectOfType<SceneController_menu>();
@@ -387,6 +389,7 @@ TEST(MusicController, TheMenuPlaysItsTrackAtFullVolumeIgnoringTheListenerVolume)
     ASSERT_TRUE(app->RunUntilOrFail([&] { return !music->Source()->IsPlaying(); }, 60, "the menu track's fade-out"));
     EXPECT_TRUE(app->HasLog("MusicController >>>>>>>>>>> game scene detected !!!!! "));
     EXPECT_FLOAT_EQ(music->music_volume, 0.4f);
+    EXPECT_TRUE(music->sceneController_game);
     EXPECT_EQ(app->FindObjectsOfType<MusicController>().size(), 1u) << "one player across the scenes";
 }
 
