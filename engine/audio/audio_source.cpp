@@ -24,6 +24,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     PW_FIELD(t, priority);
     PW_FIELD(t, dopplerLevel);
     PW_FIELD(t, ignoreListenerPause);
+    PW_FIELD(t, ignoreListenerVolume);
 }
 
 void AudioSource::OnEnable() {
@@ -132,7 +133,7 @@ float AudioSource::EffectiveVolume() const {
     if (!sys || mute || sys->ApplicationMute()) return 0.0f;
     AudioListener* listener = sys->ActiveListener();
     if (!listener) return 0.0f;
-    float v = Mathf::Clamp01(volume) * sys->MasterVolume();
+    float v = Mathf::Clamp01(volume) * (ignoreListenerVolume ? 1.0f : sys->MasterVolume());
     float blend = Mathf::Clamp01(spatialBlend);
     if (blend > 0.0f) {
         float d = Vector3::Distance(GetTransform().Position(), listener->GetTransform().Position());

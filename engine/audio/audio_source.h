@@ -32,6 +32,7 @@ public:
     int priority = 128;                  // 0 (highest) .. 256; kept for the device backend
     float dopplerLevel = 1.0f;           // kept for the device backend
     bool ignoreListenerPause = false;    // keeps playing while the listener is paused
+    bool ignoreListenerVolume = false;   // the listener's master volume does not scale it (music)
 
     static void Reflect(TypeBuilder<AudioSource>& t);
 
@@ -65,8 +66,9 @@ public:
     int64_t OneShotsStarted() const { return oneShotsStarted_; } // every PlayOneShot that played
     const AudioClip* LastOneShot() const { return lastOneShot_.Get(); }
 
-    // What the listener hears of this source's clip: volume * listener volume * mute * distance
-    // attenuation (blended by spatialBlend) toward the active listener. 0 without a listener.
+    // What the listener hears of this source's clip: volume * listener volume (unless ignored) *
+    // mute * distance attenuation (blended by spatialBlend) toward the active listener. 0 without
+    // a listener.
     float EffectiveVolume() const;
     // The 3D attenuation alone at `distance` metres (1 at or inside minDistance).
     float Attenuation(float distance) const;

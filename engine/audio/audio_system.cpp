@@ -20,6 +20,12 @@ void AudioSystem::AddSource(AudioSource& source) { sources_.emplace_back(&source
 
 void AudioSystem::AddListener(AudioListener& listener) { listeners_.emplace_back(&listener); }
 
+void AudioSystem::Prepare(AudioClip& clip) {
+    for (auto& c : prepared_)
+        if (c.Get() == &clip) return;
+    prepared_.emplace_back(&clip);
+}
+
 AudioListener* AudioSystem::ActiveListener() const {
     for (auto& l : listeners_)
         if (l && l->IsActiveAndEnabled()) return l.Get();

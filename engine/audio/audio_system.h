@@ -11,6 +11,7 @@ namespace pw {
 
 class AudioSource;
 class AudioListener;
+class AudioClip;
 
 class AudioSystem final : public AppSystem {
 public:
@@ -36,6 +37,11 @@ public:
     // next frame start drops it; others may be disabled or on inactive objects).
     const std::vector<Ref<AudioSource>>& Sources() const { return sources_; }
 
+    // Clips that will play later (a playlist): a device backend readies them ahead and clears
+    // the list, so that their first play costs nothing then. Each clip is listed once.
+    void Prepare(AudioClip& clip);
+    std::vector<Ref<AudioClip>>& PreparedClips() { return prepared_; }
+
     void OnFrameBegin() override;
 
 private:
@@ -45,6 +51,7 @@ private:
     bool applicationMute_ = false;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
+    std::vector<Ref<AudioClip>> prepared_;
 };
 
 }  // namespace pw

@@ -3,6 +3,7 @@
 #include "engine/core/app.h"
 #include "game/common/scene_hub.h"
 #include "game/modes/mode_scene.h"
+#include "game/shell/music_controller.h"
 
 namespace pw {
 
@@ -26,8 +27,10 @@ Routine FreeFlightController::SceneStart() {
     co_await Until([&scene] { return !scene() || scene()->Start0(); });
     if (!scene()) co_return;
     PlaceHelicopter();
+    SetupMusic();
     co_await Until([&scene] { return !scene() || scene()->Start1(); });
     if (!scene()) co_return;
+    if (MusicController* music = GetApp().FindObjectOfType<MusicController>()) music->StartMusic(0);
     scene()->StartCountdown(4);
     co_await Until([&scene] { return !scene() || scene()->Start2(); });
     runStarted_ = true;
@@ -40,10 +43,21 @@ void FreeFlightController::PlaceHelicopter() {
         sceneController->GetGameObject().SendMessage("SetupStartPosition", start_pos, MessageRequire::Required);
 }
 
+void FreeFlightController::SetupMusic() {
+    MusicController* music = GetApp().FindObjectOfType<MusicController>();
+    if (!music) return;
+    music->SetupTrackList(backgroundMusic, music_wait_time);
+    music->in_game_menu_music = 0;
+    music->RandomizeBuiltinArray(music->actual_inGame_playlist);
+}
+
 Routine FreeFlightController::FastRestart() {
     ++fastRestarts_;
     PlaceHelicopter();
+    if (MusicController* music = GetApp().FindObjectOfType<MusicController>())
+        music->RandomizeBuiltinArray(music->actual_inGame_playlist);
     co_await Wait(0.3);
+    if (MusicController* music = GetApp().FindObjectOfType<MusicController>()) music->StartMusic(0);
 }
 
 }  // namespace pw

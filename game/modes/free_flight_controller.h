@@ -1,7 +1,9 @@
-// FreeFlightController: the free-flight mode's staged start: it waits for start1, runs the 4 s
-// countdown of the scene hub and begins the run at start2. A fast restart waits 0.3 s. A
-// helicopter is put on the scene's helicopter start position start_pos ("SetupStartPosition") at
-// start0 and again at each fast restart.
+// FreeFlightController: the free-flight mode's staged start: at start0 it gives the music player
+// its playlist (backgroundMusic, shuffled, music_wait_time seconds between tracks); at start1 it
+// starts the music and runs the 4 s countdown of the scene hub; the run begins at start2. A fast
+// restart shuffles the playlist, waits 0.3 s and starts the music again. A helicopter is put on
+// the scene's helicopter start position start_pos ("SetupStartPosition") at start0 and again at
+// each fast restart.
 #pragma once
 
 #include <string>
@@ -31,6 +33,7 @@ public:
 private:
     Routine SceneStart();
     void PlaceHelicopter();
+    void SetupMusic();
     bool runStarted_ = false;
     int fastRestarts_ = 0;
 };

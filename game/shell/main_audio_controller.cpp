@@ -1,20 +1,23 @@
 #include "game/shell/main_audio_controller.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 
 namespace pw {
 
-void MainAudioController::PlayAudio(const Ref<AudioClip>& clip) {
-    if (!clip) return;
-    AudioSource* source = GetComponent<AudioSource>();
-    if (!source) {
-        source = &GetGameObject().AddComponent<AudioSource>();
-        source->playOnAwake = false;
+void MainAudioController::PlayAudio(const Ref<AudioClip>& clp) {
+    if (!clp) return;
+    if (audioSources.empty())
+        for (AudioSource* s : GetGameObject().GetComponents<AudioSource>()) audioSources.emplace_back(s);
+    for (auto& source : audioSources) {
+        if (!source || source->IsPlaying() || !source->IsActiveAndEnabled()) continue;
+        source->clip = clp;
+        source->loop = false;
+        source->Play();
+        ++playCount_;
+        lastClip_ = clp;
+        return;
     }
-    ++playCount_;
-    lastClip_ = clip;
-    if (source->IsActiveAndEnabled()) source->PlayOneShot(clip, volume);
+    ++droppedCount_;
 }
 
 }  // namespace pw

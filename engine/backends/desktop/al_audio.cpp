@@ -141,6 +141,9 @@ void AlAudio::Update(App& app) {
     }
     AudioSystem* system = system_;
     if (!system) return;
+    for (auto& clip : system->PreparedClips())
+        if (clip) BufferFor(*clip);
+    system->PreparedClips().clear();
 
     // The listener.
     const bool muted = system->ApplicationMute();

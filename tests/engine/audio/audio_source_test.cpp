@@ -231,6 +231,7 @@ TEST(AudioSource, EffectiveVolumeCombinesVolumeListenerMuteAndDistance) {
         float minD, maxD, distance, volume, master;
         bool mute, appMute;
         float expected;
+        bool ignoreListenerVolume = false;
     } cases[] = {
         {"2D ignores distance", 0, R::Logarithmic, 1, 500, 100, 0.8f, 1, false, false, 0.8f},
         {"log inside min", 1, R::Logarithmic, 1, 500, 0.5f, 1, 1, false, false, 1.0f},
@@ -242,6 +243,8 @@ TEST(AudioSource, EffectiveVolumeCombinesVolumeListenerMuteAndDistance) {
         {"listener volume", 0, R::Logarithmic, 1, 500, 1, 0.5f, 0.5f, false, false, 0.25f},
         {"muted", 0, R::Logarithmic, 1, 500, 1, 1, 1, true, false, 0.0f},
         {"application mute", 0, R::Logarithmic, 1, 500, 1, 1, 1, false, true, 0.0f},
+        {"listener volume ignored", 0, R::Logarithmic, 1, 500, 1, 0.5f, 0.2f, false, false, 0.5f, true},
+        {"ignored listener volume still muted", 0, R::Logarithmic, 1, 500, 1, 1, 0.2f, true, false, 0.0f, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,6 +256,7 @@ TEST(AudioSource, EffectiveVolumeCombinesVolumeListenerMuteAndDistance) {
         s.maxDistance = c.maxD;
         s.volume = c.volume;
         s.mute = c.mute;
+        s.ignoreListenerVolume = c.ignoreListenerVolume;
         s.GetTransform().SetPosition({0, 0, c.distance});
         a.listener->GetTransform().SetPosition({0, 0, 0});
         a.System().SetMasterVolume(c.master);
@@ -311,6 +315,7 @@ TEST(AudioSource, CopiesCarryTheConfigurationFields) {
     s.rolloffMode = AudioRolloffMode::Linear;
     s.priority = 7;
     s.ignoreListenerPause = true;
+    s.ignoreListenerVolume = true;
     GameObject* copy = a.app.Instantiate(s.GetGameObject());
     ASSERT_NE(copy, nullptr);
     auto* c = copy->GetComponent<AudioSource>();
@@ -326,7 +331,23 @@ TEST(AudioSource, CopiesCarryTheConfigurationFields) {
     EXPECT_EQ(c->rolloffMode, AudioRolloffMode::Linear);
     EXPECT_EQ(c->priority, 7);
     EXPECT_TRUE(c->ignoreListenerPause);
+    EXPECT_TRUE(c->ignoreListenerVolume);
     EXPECT_FALSE(c->IsPlaying());
+}
+
+TEST(AudioSource, AClipIsListedForPreparingOnceUntilTheBackendTakesTheList) {
+    AudioApp a;
+    AudioClip* one = a.Clip("one", 1.0f);
+    AudioClip* two = a.Clip("two", 1.0f);
+    a.System().Prepare(*one);
+    a.System().Prepare(*two);
+    a.System().Prepare(*one);
+    ASSERT_EQ(a.System().PreparedClips().size(), 2u);
+    EXPECT_EQ(a.System().PreparedClips()[0].Get(), one);
+    EXPECT_EQ(a.System().PreparedClips()[1].Get(), two);
+    a.System().PreparedClips().clear();
+    a.System().Prepare(*one);
+    EXPECT_EQ(a.System().PreparedClips().size(), 1u);
 }
 
 TEST(AudioSource, DestroyedSourcesDropOutAndRegisterIsIdempotent) {
