@@ -38,11 +38,17 @@ void VtolInputButton::ShowMesh(Mesh* mesh) {
     this_mesh->SetSharedMesh(mesh);
 }
 
-void VtolInputButton::FingerBegin() {
+void VtolInputButton::Press() {
     pressed = true;
     ShowMesh(press_mesh.Get());
     if (thisController) thisController->UpdateVectorSingle(singleMod);
     if (soundController) soundController->ServoOn();
+}
+
+// A touch reaches the button twice, as a finger and as the mouse it moves: the first press counts.
+void VtolInputButton::FingerBegin() {
+    if (mouseCheck && pressed) return;
+    Press();
 }
 
 void VtolInputButton::FingerStatic() {
@@ -56,9 +62,9 @@ void VtolInputButton::FingerEnd() {
 }
 
 void VtolInputButton::OnPointerDown() {
-    if (mouseCheck) return;
+    if (mouseCheck || pressed) return;
     mouseCheck = true;
-    FingerBegin();
+    Press();
 }
 
 void VtolInputButton::OnPointerUp() {
@@ -74,7 +80,7 @@ void VtolInputButton::Update() {
     float now = float(app.GetTime().time);
     if (now <= nextGamepadUpdateTime) return;
     bool held = singleMod < 0 ? gamepad_->VtolEngineForward() : singleMod > 0 && gamepad_->VtolEngineBackward();
-    if (held) FingerBegin();
+    if (held) Press();
     nextGamepadUpdateTime = now + 0.05f;
 }
 

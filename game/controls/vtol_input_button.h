@@ -2,7 +2,8 @@
 // steps the angle once by singleMod (its sign tells raise from lower) and starts the servo sound;
 // while the finger rests on it the angle moves at constMod; a finger that slides stops that until
 // it rests again. The lift shows the released look and stops the servo. A mouse press and release
-// act the same. With the VR presentation on and a gamepad in use, the pad's tilt buttons press it.
+// act the same; a touch, which also moves the mouse, presses it once. With the VR presentation on
+// and a gamepad in use, the pad's tilt buttons press it.
 #pragma once
 
 #include <memory>
@@ -48,6 +49,7 @@ public:
     void OnPointerUp() override;
 
 private:
+    void Press();
     void ShowMesh(Mesh* mesh);
     std::unique_ptr<GenericController> gamepad_;  // the pad's profile, taken when the button is made
 };

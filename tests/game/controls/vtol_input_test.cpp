@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
@@ -199,6 +200,33 @@ TEST(VtolInputController, AFingerRestingChangesTheAngleAtItsRateAndASlidingOneDo
     rig.up->FingerStatic();
     EXPECT_FLOAT_EQ(rig.ctl->actualVal, 90);
     EXPECT_FALSE(rig.up->pressed);
+}
+
+// A touch reaches the button as a finger and as the mouse that the finger moves.
+TEST(VtolInputButton, APressCountsOnceWhetherItComesAsAFingerAsTheMouseOrAsBoth) {
+    enum Way { Finger, Mouse };
+    struct Case { const char* what; std::vector<Way> presses; } cases[] = {
+        {"a finger", {Finger}}, {"the mouse", {Mouse}}, {"a finger, then its mouse", {Finger, Mouse}},
+        {"the mouse, then its finger", {Mouse, Finger}}, {"the mouse twice", {Mouse, Mouse}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiltRig rig;
+        rig.Begin();
+        rig.ctl->actualVal = 50;
+        for (int round = 1; round <= 2; ++round) {
+            for (Way w : c.presses) {
+                if (w == Finger) rig.up->FingerBegin();
+                else rig.up->OnPointerDown();
+            }
+            EXPECT_FLOAT_EQ(rig.ctl->actualVal, 50 + 5 * round);
+            EXPECT_TRUE(rig.up->pressed);
+            rig.up->FingerEnd();
+            rig.up->OnPointerUp();
+            EXPECT_FALSE(rig.up->pressed);
+            EXPECT_FALSE(rig.up->mouseCheck);
+        }
+    }
 }
 
 TEST(VtolInputController, TheDisplayShowsTheNearestWholeNumberHalvesToEven) {

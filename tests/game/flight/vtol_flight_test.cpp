@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "airfield_run.h"
+#include <optional>
+
+#include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
@@ -183,6 +186,40 @@ TEST(VtolFlight, TheShippedVtolStartsWithItsEnginesUpAndItsTiltControlShown) {
     GameObject* up = run.app->Find("VtolEngineUp");
     ASSERT_NE(up, nullptr) << "the buttons are shown";
     EXPECT_TRUE(up->ActiveInHierarchy());
+}
+
+// Real fingers through the touch dispatcher on the shipped HUD: a tap steps 5 degrees, a finger
+// resting on the button moves the angle, a sliding one does not.
+TEST(VtolFlight, TheShippedTiltButtonsTakeTapsAndARestingFinger) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(kVtol));
+    VtolInputController* ctl = TiltControl(run);
+    ASSERT_NE(ctl, nullptr);
+    auto* input = run.app->GetSystem<InputSystem>();
+    GameObject* down = run.app->Find("VtolEngineDown");
+    ASSERT_NE(down, nullptr);
+    ASSERT_TRUE(input->screenPointOf);
+    std::optional<Vector2> at = input->screenPointOf(*down);
+    ASSERT_TRUE(at.has_value()) << "the button is on the screen";
+    input->Tap("VtolEngineDown");
+    run.app->RunFrames(3);
+    EXPECT_FLOAT_EQ(ctl->actualVal, 85);
+    EXPECT_FLOAT_EQ(run.plane->v_input, 85.0f / 90);
+    input->BeginTouch(0, *at);
+    run.app->RunFor(1.0);
+    float rested = ctl->actualVal;
+    EXPECT_NEAR(rested, 85 - 5 - 30, 3.0f) << "a step, then 30 per second";
+    for (int i = 0; i < 30; ++i) {  // sliding on the button
+        input->MoveTouch(0, *at + Vector2{float(i % 2 ? 3 : -3), 0});
+        run.app->RunFrames(1);
+    }
+    EXPECT_NEAR(ctl->actualVal, rested, 1.0f) << "no change while the finger slides";
+    input->EndTouch(0);
+    run.app->RunFrames(2);
+    float lifted = ctl->actualVal;
+    run.app->RunFor(0.5);
+    EXPECT_FLOAT_EQ(ctl->actualVal, lifted);
+    EXPECT_FALSE(down->GetComponent<VtolInputButton>()->pressed);
 }
 
 TEST(VtolFlight, AnotherPlaneKeepsTheTiltControlHidden) {

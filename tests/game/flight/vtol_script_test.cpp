@@ -5,7 +5,10 @@
 // hover, and the landing on the engines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/flight/plane_controller.h"
 #include "script_road.h"
@@ -41,7 +44,7 @@ std::string Script(const ScriptRoad& r) {
            at(s + 6.0, "axis Vertical_2 0.5   # engines forward") + Taps(s + 6.0, "VtolEngineDown", 18) +
            at(s + 7.0, "axis Vertical_2 1   # wing flight") +
            at(s + 14.0, "axis Vertical_2 0.34   # engines up again: it slows to a hover") + Taps(s + 14.0, "VtolEngineUp", 18) +
-           at(s + 24.0, "axis Vertical_2 0   # sink onto the runway");
+           at(s + 20.0, "axis Vertical_2 0   # sink onto the runway");
 }
 
 // The strips' and the crash's lines of a log, for a failure message.
@@ -60,11 +63,49 @@ std::string FlightLines(const std::string& text) {
     return out;
 }
 
+// The same script played in a test App from the boot scene, which flies the same frames as the
+// executable: what the log does not show.
+struct Flown {
+    bool reached = false;
+    float lowestTilt = 1, fastest = 0, highest = 0;
+    bool hoveredAfter = false;   // engines up again, slower than 3 m/s, in the air
+    bool endsLanded = false, endsEnginesUp = false;
+};
+
+Flown FlyInApp(const ScriptRoad& road) {
+    Flown f;
+    auto app = MakeGameApp(1920, 1080);
+    if (!app->LoadSceneNow("Boot") ||
+        !app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu"))
+        return f;
+    std::vector<std::string> errors;
+    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(Script(road), errors));
+    EXPECT_TRUE(errors.empty());
+    auto now = [&] { return app->GetTime().realtimeSinceStartup; };
+    if (!app->RunUntilOrFail([&] { return now() >= road.start2; }, 60 * 60, "the run")) return f;
+    auto* p = app->FindObjectOfType<PlaneController>();
+    if (!p || !p->isVtol) return f;
+    f.reached = true;
+    float groundY = p->GetTransform().Position().y;
+    app->RunUntilOrFail(
+        [&] {
+            f.lowestTilt = std::min(f.lowestTilt, p->v_input);
+            f.fastest = std::max(f.fastest, p->forwardVelo);
+            f.highest = std::max(f.highest, p->GetTransform().Position().y - groundY);
+            if (f.lowestTilt < 0.01f && p->v_input > 0.99f && std::fabs(p->forwardVelo) < 3 && !p->grounded) f.hoveredAfter = true;
+            return now() >= road.start2 + 44;
+        },
+        60 * 50, "the end of the flight");
+    f.endsLanded = p->landed;
+    f.endsEnginesUp = p->v_input > 0.99f;
+    return f;
+}
+
 TEST(VtolExecutable, FromTheBootSceneTheVtolTakesOffVerticallyTransitionsAndLands) {
     ScriptRoad road;
     std::string why;
     ASSERT_TRUE(MeasureVtolRoad(road, why)) << why;
-    std::string text = RunExecutableScript("vtol", Script(road), int(road.start2 + 40));
+    std::string text = RunExecutableScript("vtol", Script(road), int(road.start2 + 46));
     ASSERT_FALSE(text.empty());
     SCOPED_TRACE(FlightLines(text));
     size_t start2 = text.find("SceneController_game: start2");
@@ -74,6 +115,15 @@ TEST(VtolExecutable, FromTheBootSceneTheVtolTakesOffVerticallyTransitionsAndLand
     size_t landed = text.find(">>>>> PLANE LANDED <<<<<<", tookOff);
     ASSERT_NE(landed, std::string::npos) << "it landed";
     EXPECT_EQ(text.find("CRASH !!!"), std::string::npos);
+
+    Flown f = FlyInApp(road);
+    ASSERT_TRUE(f.reached);
+    EXPECT_GT(f.highest, 8.0f) << "it climbed on its engines";
+    EXPECT_LT(f.lowestTilt, 0.01f) << "engines forward";
+    EXPECT_GT(f.fastest, 20.0f) << "wing flight";
+    EXPECT_TRUE(f.hoveredAfter) << "engines up again, it slowed to a hover";
+    EXPECT_TRUE(f.endsLanded) << "counted as landed";
+    EXPECT_TRUE(f.endsEnginesUp);
 }
 #endif
 
