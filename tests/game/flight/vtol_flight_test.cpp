@@ -116,6 +116,30 @@ TEST(VtolModel, HoveringTheYawComesFromTheEnginesWithThrottleAndMassNotSpeed) {
     }
 }
 
+TEST(VtolModel, TheHoverPartOfTheThrustGivesPitchAndBankAuthorityAndFadesTheTrim) {
+    struct Case { const char* what; float tilt, throttle, pitch, roll, trim; float tx, tz; } cases[] = {
+        // T.x = 2 * mass * share * clamp01(throttle + 0.3) * (pitch + trim * (1 - share * throttle))
+        {"hover, half throttle", 90, 0.5f, 1, 0, 0, 2 * 2 * 0.8f, 0},
+        {"hover, the trim fades with the hover part", 90, 0.5f, 1, 0, -0.2f, 2 * 2 * 0.8f * (1 - 0.2f * 0.5f), 0},
+        {"quarter tilt: half the share", 22.5f, 0.5f, 1, 0, 0, 2 * 2 * 0.5f * 0.8f, 0},
+        {"forward flight at no speed: none", 0, 1, 1, 1, 0, 0, 0},
+        {"hover bank", 90, 0.5f, 0, 1, 0, 0, -(0.5f * 2 * 2)},
+        {"hover bank, full throttle, left", 90, 1, 0, -1, 0, 0, 1 * 2 * 2},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.what);
+        VtolBody b;
+        b.plane->HandleVtolEngines(c.tilt, 90, 0);
+        b.plane->throttle = c.throttle;
+        b.plane->pitchInput = c.pitch;
+        b.plane->rollInput = c.roll;
+        b.plane->elevatorCenterSetting = c.trim;
+        b.plane->VtolPhysics();
+        EXPECT_NEAR(b.plane->actualTorque_vector.x, c.tx, 1e-4f);
+        EXPECT_NEAR(b.plane->actualTorque_vector.z, c.tz, 1e-4f);
+    }
+}
+
 TEST(VtolModel, TheThrustFollowsEngineZeroAndTheHoverShareIsFullFromHalfTilt) {
     struct Case { float tilt; float share; } cases[] = {{0, 0}, {22.5f, 0.5f}, {45, 1}, {90, 1}};
     for (auto c : cases) {
