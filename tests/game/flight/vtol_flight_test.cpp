@@ -97,34 +97,24 @@ struct VtolBody {
     }
 };
 
-TEST(VtolModel, HoveringTheYawComesFromTheEnginesWithThrottleAndMassNotSpeed) {
-    struct Case { const char* what; float tilt, throttle, turn, fv; float yaw; } cases[] = {
-        {"hovering", 90, 0.5f, 1, 0, 0.5f * 2 * 45},
-        {"hovering, full throttle, left", 90, 1, -1, 0, -90},
-        {"hovering at throttle 0: no yaw at all", 90, 0, 1, 0, 0},
-        {"tilt below 0.7 of its maximum: the rudder, at no speed", 60, 0.5f, 1, 0, 0},
-        {"tilt above 0.7", 64, 0.5f, 1, 0, 0.5f * 2 * 45},
-    };
-    for (auto c : cases) {
-        SCOPED_TRACE(c.what);
-        VtolBody b;
-        b.plane->HandleVtolEngines(c.tilt, 90, 0);
-        b.plane->throttle = c.throttle;
-        b.plane->turnInput = c.turn;
-        b.plane->VtolPhysics();
-        EXPECT_NEAR(b.plane->actualTorque_vector.y, c.yaw, 1e-3f);
-    }
-}
-
-TEST(VtolModel, TheHoverPartOfTheThrustGivesPitchAndBankAuthorityAndFadesTheTrim) {
-    struct Case { const char* what; float tilt, throttle, pitch, roll, trim; float tx, tz; } cases[] = {
+// The body-axis control torque at rest (no speed, so none from the surfaces): the hover part of
+// the thrust gives pitch and bank authority and fades the trim; hovering, the yaw comes from the
+// engines with throttle and mass.
+TEST(VtolModel, AtRestTheControlTorqueComesFromTheHoverPartOfTheThrust) {
+    struct Case { const char* what; float tilt, throttle, pitch, turn, roll, trim; Vector3 torque; } cases[] = {
         // T.x = 2 * mass * share * clamp01(throttle + 0.3) * (pitch + trim * (1 - share * throttle))
-        {"hover, half throttle", 90, 0.5f, 1, 0, 0, 2 * 2 * 0.8f, 0},
-        {"hover, the trim fades with the hover part", 90, 0.5f, 1, 0, -0.2f, 2 * 2 * 0.8f * (1 - 0.2f * 0.5f), 0},
-        {"quarter tilt: half the share", 22.5f, 0.5f, 1, 0, 0, 2 * 2 * 0.5f * 0.8f, 0},
-        {"forward flight at no speed: none", 0, 1, 1, 1, 0, 0, 0},
-        {"hover bank", 90, 0.5f, 0, 1, 0, 0, -(0.5f * 2 * 2)},
-        {"hover bank, full throttle, left", 90, 1, 0, -1, 0, 0, 1 * 2 * 2},
+        {"hover pitch, half throttle", 90, 0.5f, 1, 0, 0, 0, {2 * 2 * 0.8f, 0, 0}},
+        {"the trim fades with the hover part", 90, 0.5f, 1, 0, 0, -0.2f, {2 * 2 * 0.8f * (1 - 0.2f * 0.5f), 0, 0}},
+        {"quarter tilt: half the share", 22.5f, 0.5f, 1, 0, 0, 0, {2 * 2 * 0.5f * 0.8f, 0, 0}},
+        {"forward flight at no speed: none", 0, 1, 1, 1, 1, 0, {0, 0, 0}},
+        {"hover bank", 90, 0.5f, 0, 0, 1, 0, {0, 0, -(0.5f * 2 * 2)}},
+        {"hover bank, full throttle, left", 90, 1, 0, 0, -1, 0, {0, 0, 1 * 2 * 2}},
+        // T.y = turn * throttle * mass * 45 when tilt > 0.7 of its maximum below 30 m/s
+        {"hover yaw", 90, 0.5f, 0, 1, 0, 0, {0, 0.5f * 2 * 45, 0}},
+        {"hover yaw, full throttle, left", 90, 1, 0, -1, 0, 0, {0, -90, 0}},
+        {"hovering at throttle 0: no yaw at all", 90, 0, 0, 1, 0, 0, {0, 0, 0}},
+        {"tilt below 0.7 of its maximum: the rudder, at no speed", 60, 0.5f, 0, 1, 0, 0, {0, 0, 0}},
+        {"tilt above 0.7", 64, 0.5f, 0, 1, 0, 0, {0, 0.5f * 2 * 45, 0}},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,11 +122,11 @@ TEST(VtolModel, TheHoverPartOfTheThrustGivesPitchAndBankAuthorityAndFadesTheTrim
         b.plane->HandleVtolEngines(c.tilt, 90, 0);
         b.plane->throttle = c.throttle;
         b.plane->pitchInput = c.pitch;
+        b.plane->turnInput = c.turn;
         b.plane->rollInput = c.roll;
         b.plane->elevatorCenterSetting = c.trim;
         b.plane->VtolPhysics();
-        EXPECT_NEAR(b.plane->actualTorque_vector.x, c.tx, 1e-4f);
-        EXPECT_NEAR(b.plane->actualTorque_vector.z, c.tz, 1e-4f);
+        EXPECT_LT((b.plane->actualTorque_vector - c.torque).Magnitude(), 1e-3f);
     }
 }
 
