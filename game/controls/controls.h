@@ -1,6 +1,7 @@
 // The controls of the player's aircraft: the input controller and its four control values,
 // the touch sticks and steppers, device tilt and the gamepad profiles; the touch dispatcher that
-// hands touches to the 3D controls, and the fire, auto-fire and magnet buttons with their placers.
+// hands touches to the 3D controls, the fire, auto-fire and magnet buttons with their placers, and
+// the VTOL's engine-angle control with its buttons and servo sound.
 //
 // Guarantees: every control value is written only by InputController; a control_mode of 3 or 4
 // (a finished run) is never left because of the gamepad; stored layouts outside 1..4 and per-device
@@ -30,6 +31,9 @@
 #include "game/controls/logitech_controller.h"
 #include "game/controls/plus_minus_button.h"
 #include "game/controls/plus_minus_controller.h"
+#include "game/controls/vtol_input_button.h"
+#include "game/controls/vtol_input_controller.h"
+#include "game/controls/vtol_sound_controller.h"
 #include "game/controls/xbox_controller.h"
 
 namespace pw {

@@ -19,6 +19,9 @@ void RegisterControls(App& app) {
         PW_TYPE(t, MagnetButton);
         PW_TYPE(t, GameButtonPositioner);
         PW_TYPE(t, GameButtonPlacer);
+        PW_TYPE(t, VtolInputController);
+        PW_TYPE(t, VtolInputButton);
+        PW_TYPE(t, VtolSoundController);
     });
 }
 

@@ -1,5 +1,5 @@
-// The plane's physics step: control intake, throttle and brake, the fixed-wing air model and
-// turbulence.
+// The plane's physics step: control intake, throttle and brake, the fixed-wing air model (and the
+// pieces of it the VTOL model shares) and turbulence.
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -33,7 +33,8 @@ void PlaneController::FixedUpdate() {
     if (throttleLock) throttle = 0;
     else if (!isDrone) throttle = Mathf::Clamp01(thrustInput);
     brake = PlaneBrake(thrustInput, grounded || watered);
-    AirPhysics();  // the VTOL and drone models are flown by the same air model until they exist
+    if (isVtol) VtolPhysics();
+    else AirPhysics();  // the drone is flown by the air model until its own model exists
     if (turbolence) Turbolence();
     if (watered) {
         WaterPhysics();
@@ -86,7 +87,6 @@ void PlaneController::AirPhysics() {
     Transform& tr = GetTransform();
     Vector3 fwd = tr.Forward(), up = tr.Up(), right = tr.Right();
     Vector3 v = rb->Velocity();
-    float speed = v.Magnitude();
 
     thrustVector = fwd;
     rb->AddForce(fwd * engineForce * throttle);
@@ -96,19 +96,8 @@ void PlaneController::AirPhysics() {
     sqrVelo = forwardVelo * forwardVelo;
 
     float z = tr.EulerAngles().z;
-    if (advancedDragCalc) {
-        float k = PlaneDragBankFactor(z);
-        actual_rot = k;
-        drag.x = k * regDrag.x + (1 - k) * regDrag.y;
-        drag.y = k * regDrag.y + (1 - k) * regDrag.x;
-        stabilizingDrag.x = k * stored_stab_drag.x + (1 - k) * stored_stab_drag.y;
-        stabilizingDrag.y = (1 - k) * stored_stab_drag.x + k * stored_stab_drag.y;
-    }
-
-    dragDirection = tr.InverseTransformDirection(v);
-    dragAndBrake = drag + Vector3{0, 0, brakeDrag * brake};
-    dragForces = -Vector3::Scale(dragDirection, dragAndBrake) * speed;
-    rb->AddForce(tr.TransformDirection(dragForces));
+    if (advancedDragCalc) BlendDragByBank(z);
+    AddAirDrag(*rb, tr);
 
     float liftK = PlaneLiftBankFactor(z);
     if (!grounded && !watered) {
@@ -116,18 +105,8 @@ void PlaneController::AirPhysics() {
         rb->AddRelativeForce({0, (1.2f - throttle) * liftK * wingspan, 0});
     }
 
-    stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * speed;
-    Vector3 s = tr.TransformDirection(stabilizationForces);
-    Vector3 origin = tr.Position();
-    rb->AddForceAtPosition(s, origin - fwd);
-    rb->AddForceAtPosition(-s, origin + fwd);
-
-    if (autoElevatorSystem) {
-        bool upright = z <= 90 || z >= 270;
-        wanted_elevatorCenterSetting = upright ? elevatorCenterSetting * liftK : -(elevatorCenterSetting * liftK);
-    } else {
-        wanted_elevatorCenterSetting = elevatorCenterSetting;
-    }
+    AddWeathervane(*rb, tr);
+    UpdateTrim(z, liftK);
 
     rb->AddTorque(right * sqrVelo * elevator * (pitchInput + wanted_elevatorCenterSetting));
     rb->AddTorque(up * sqrVelo * rudder * turnInput);
@@ -135,10 +114,52 @@ void PlaneController::AirPhysics() {
         rb->AddTorque(-fwd * sqrVelo * ailerons * (turnInput / advRudder_div));
     if (!grounded && !watered) rb->AddTorque(-fwd * sqrVelo * ailerons * rollInput);
 
-    Vector3 w = rb->AngularVelocity();
+    AddAngularDrag(*rb, tr);
+}
+
+// Drag and stabilising drag blended by the bank: a knife edge swaps the side and vertical values.
+void PlaneController::BlendDragByBank(float eulerZ) {
+    float k = PlaneDragBankFactor(eulerZ);
+    actual_rot = k;
+    drag.x = k * regDrag.x + (1 - k) * regDrag.y;
+    drag.y = k * regDrag.y + (1 - k) * regDrag.x;
+    stabilizingDrag.x = k * stored_stab_drag.x + (1 - k) * stored_stab_drag.y;
+    stabilizingDrag.y = (1 - k) * stored_stab_drag.x + k * stored_stab_drag.y;
+}
+
+// Drag in body axes (the brake on the z axis), quadratic in the speed.
+void PlaneController::AddAirDrag(Rigidbody& rb, Transform& tr) {
+    Vector3 v = rb.Velocity();
+    dragDirection = tr.InverseTransformDirection(v);
+    dragAndBrake = drag + Vector3{0, 0, brakeDrag * brake};
+    dragForces = -Vector3::Scale(dragDirection, dragAndBrake) * v.Magnitude();
+    rb.AddForce(tr.TransformDirection(dragForces));
+}
+
+// The weathervane couple, 1 m behind and ahead of the origin: it turns the nose into the airflow.
+void PlaneController::AddWeathervane(Rigidbody& rb, Transform& tr) {
+    Vector3 fwd = tr.Forward();
+    stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * rb.Velocity().Magnitude();
+    Vector3 s = tr.TransformDirection(stabilizationForces);
+    Vector3 origin = tr.Position();
+    rb.AddForceAtPosition(s, origin - fwd);
+    rb.AddForceAtPosition(-s, origin + fwd);
+}
+
+void PlaneController::UpdateTrim(float eulerZ, float liftK) {
+    if (autoElevatorSystem) {
+        bool upright = eulerZ <= 90 || eulerZ >= 270;
+        wanted_elevatorCenterSetting = upright ? elevatorCenterSetting * liftK : -(elevatorCenterSetting * liftK);
+    } else {
+        wanted_elevatorCenterSetting = elevatorCenterSetting;
+    }
+}
+
+void PlaneController::AddAngularDrag(Rigidbody& rb, Transform& tr) {
+    Vector3 w = rb.AngularVelocity();
     angDragDirection = tr.InverseTransformDirection(w);
     angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
-    rb->AddTorque(tr.TransformDirection(angDragForces));
+    rb.AddTorque(tr.TransformDirection(angDragForces));
 }
 
 void PlaneController::Turbolence() {

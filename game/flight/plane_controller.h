@@ -11,7 +11,8 @@
 // Sources by aspect: plane_controller.cpp (fields, life cycle, steppers, small operations),
 // plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground and water checks,
 // brakes, levelling, ground lock), plane_landing.cpp (late step, landing and take-off, radio),
-// plane_damage.cpp (contacts, impact and weapon damage, the crash).
+// plane_damage.cpp (contacts, impact and weapon damage, the crash), plane_vtol.cpp (the engine
+// tilt and the VTOL model).
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@ class LandingStrip;
 class MyFloater;
 class PlaneSmoother;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 
 // Bank angle of body Euler z (degrees, 0..360): signed difference from level, or from inverted
@@ -56,6 +58,9 @@ float PlaneRadioSignal(float modifier, float range, float distance);
 Vector3 PlaneContactNormal(const Collision& c);
 // Engine sound pitch and volume for a throttle.
 inline float PlaneEnginePitch(float throttle, float maxPitch, bool drone) { return throttle * maxPitch + (drone ? 0.8f : 1.0f); }
+// Hover throttle: the throttle whose thrust carries the weight (mass times -gravityY), 0..1. An
+// engine without force (a broken tail leaves 0) has no hover throttle: 0.
+float PlaneHoverThrottle(float mass, float gravityY, float engineForce);
 
 class PlaneController : public ControlTarget {
 public:
@@ -292,6 +297,21 @@ public:
     void EasyRudderOn() { advRudder = false; }
     bool GetAutoElevatorSetting() const { return autoElevatorSystem; }
     bool GetEasyRudderSetting() const { return advRudder; }
+    // Pieces of the air model that the VTOL model shares (plane_air.cpp).
+    void BlendDragByBank(float eulerZ);
+    void AddAirDrag(Rigidbody& rb, Transform& tr);
+    void AddWeathervane(Rigidbody& rb, Transform& tr);
+    void UpdateTrim(float eulerZ, float liftK);
+    void AddAngularDrag(Rigidbody& rb, Transform& tr);
+
+    // ---- the VTOL model (plane_vtol.cpp) ----
+    // The tilt control's new angle vl between min and max: the engines turn to
+    // vtolEnginesRotVector * vl and v_input becomes vl / max (0 when max is not positive).
+    void HandleVtolEngines(float vl, float max, float min) override;
+    bool HasTiltingEngines() const override { return isVtol; }
+    // The physics step's flight model when isVtol: thrust along engine 0, hover authority from
+    // the hover share of the thrust, lift fading with it, angular damping growing at low speed.
+    void VtolPhysics();
 
     // ---- ground (plane_ground.cpp) ----
     void GroundCheck();
@@ -338,6 +358,7 @@ private:
     Routine ActivateSmootherRoutine();
     float Clock() const;
     int lowSignalWarnings_ = 0;
+    bool vtolNoEngineLogged_ = false;       // the VTOL without engines has said so
     IFlightScene* scene_ = nullptr;          // sceneController as the hub's interface
     const Behaviour* sceneCached_ = nullptr; // the component scene_ was taken from
 };

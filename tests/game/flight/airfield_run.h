@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/plane_controller.h"
 #include "game/game_scene/scene_controller_game.h"
@@ -19,7 +20,7 @@
 namespace pw {
 
 // Vehicles of the catalogue: 0 Trainer, 1 Heli, 2 Aerobat, 3 Cub, 4 Floatplane, 5 Cub Gun,
-// 6 Cub Bomber, 7 Cub Cannon, 8 Water Bomber, 9 Arcade Jet, 10 Quadcopter, 11 UFO.
+// 6 Cub Bomber, 7 Cub Cannon, 8 Water Bomber, 9 Arcade Jet, 10 Quadcopter, 11 UFO, 12 VTOL.
 // The Airfield's free flight on its first track with a vehicle of the catalogue, started from the
 // menu (or another scenario's, with its scene); its scene hub (null with a test failure when it
 // did not start).
@@ -73,6 +74,19 @@ inline void TakesOff(AirfieldRun& run) {
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return body.Position().y > start.y + 5; }, 60 * 60, "climbing 5 m"));
     EXPECT_LT((body.Position() - start).Magnitude(), 300.0f) << "it left the ground within the runway";
     EXPECT_FALSE(run.plane->grounded);
+}
+
+// Puts the plane in the air at `pos`, pointing along `rot`, at `speed`, engine at full throttle.
+inline void Launch(AirfieldRun& run, Vector3 pos, Quaternion rot, float speed) {
+    Rigidbody* rb = run.plane->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    rb->isKinematic = false;
+    run.plane->GetTransform().SetPositionAndRotation(pos, rot);
+    rb->SetVelocity(rot * Vector3{0, 0, speed});
+    rb->SetAngularVelocity({});
+    run.plane->kinematicTime = 0;
+    run.plane->landed = false;
+    run.input->thrust_input = 1;
 }
 
 }  // namespace pw

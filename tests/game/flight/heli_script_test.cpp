@@ -5,11 +5,6 @@
 // the landing on it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/input/input_system.h"
@@ -19,52 +14,23 @@
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
 #include "game/menu_taps.h"
+#include "script_road.h"
 
 namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
-// The taps through the menu's panels to free flight and the helicopter (the second vehicle).
-std::string MenuScript(double menu) { return menu_taps::Script(menu, menu_taps::To(0, 1)); }
-
-// When the road's steps fall, measured on the same road in a test App (the same fixed frame time
-// as the headless executable): the menu's arrival (its panels are tapped through from then), the
-// briefing's 1.5 s after the game scene arrives, and the run's start (start2).
-struct Road {
-    double menuTap = 0, airfield = 0, start2 = 0;
-};
-
-bool MeasureRoad(Road& road, std::string& why) {
-    auto app = MakeGameApp(1920, 1080);
-    auto now = [&] { return app->GetTime().realtimeSinceStartup; };
-    auto fail = [&](const char* what) {
-        why = what;
-        return false;
-    };
-    if (!app->LoadSceneNow("Boot")) return fail("no Boot");
-    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu")) return fail("no menu");
-    road.menuTap = now();
-    std::vector<std::string> errors;
-    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(MenuScript(road.menuTap), errors));
-    if (!errors.empty()) return fail("a bad menu script");
-    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 60 * 20, "the Airfield")) return fail("no Airfield");
-    road.airfield = now();
-    app->RunFor(1.5);
-    app->GetSystem<InputSystem>()->Tap("StartButton");
-    auto* sc = app->FindObjectOfType<SceneController_game>();
-    if (!sc || !app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "start2")) return fail("no start2");
-    road.start2 = now();
-    if (!app->FindObjectOfType<HeliController2>()) return fail("no helicopter");
-    if (!sc->inputController || sc->inputController->control_mode != 2) return fail("not on the keyboard axes");
-    return true;
+bool MeasureRoad(ScriptRoad& road, std::string& why) {
+    road.taps = menu_taps::To(0, 1);  // free flight and the helicopter (the second vehicle)
+    return MeasureRoad(road, why, [](TestApp& app) { return app.FindObjectOfType<HeliController2>() != nullptr; });
 }
 
 // The flight, in seconds after start2: thrust on the throttle axis ("Vertical_2"), the cyclic on
 // the elevator axis ("Vertical", positive pushes the nose down).
-std::string Script(const Road& r) {
+std::string Script(const ScriptRoad& r) {
     auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
-    return MenuScript(r.menuTap) +
+    return r.MenuScript() +
            at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
            at(s + 0.0, "axis Vertical_2 0.7   # lift-off") +
            at(s + 0.7, "axis Vertical_2 0.49   # hover") +
@@ -75,23 +41,12 @@ std::string Script(const Road& r) {
            at(s + 14.5, "axis Vertical_2 0   # down on the pad");
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST(HeliExecutable, FromTheBootSceneTheHelicopterLiftsOffHoversFliesToAPadAndLandsOnIt) {
-    Road road;
+    ScriptRoad road;
     std::string why;
     ASSERT_TRUE(MeasureRoad(road, why)) << why;
-    std::string dir = TempDir();
-    std::string script = dir + "/heli.txt", prefs = dir + "/heli_prefs.db", log = dir + "/heli_log.txt";
-    std::remove(prefs.c_str());   // a fresh player: the panels open on their first items
-    std::ofstream(script) << Script(road);
-    std::string cmd = std::string(PROPWASH_EXE) + " --headless --debug-build --seconds " + std::to_string(int(road.start2 + 20)) +
-                      " --input " + script + " --prefs " + prefs + " --log " + log + " 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::string text = ReadFile(log);
+    std::string text = RunExecutableScript("heli", Script(road), int(road.start2 + 20));
+    ASSERT_FALSE(text.empty());
     // (Before the run the helicopter may leave the ground once: free flight moves it from the
     // runway, where the scene puts every vehicle, to the helicopter start spot.)
     size_t start2 = text.find("SceneController_game: start2");

@@ -438,19 +438,6 @@ TEST(PlaneDamage, OnlyAPartColliderTakesAFloatPlaneIntoTheWater) {
 
 // ---- the shipped Cub on the Airfield ----
 
-// Puts the Cub in the air at `pos`, pointing along `rot`, at `speed`, engine at full throttle.
-void Launch(AirfieldRun& run, Vector3 pos, Quaternion rot, float speed) {
-    Rigidbody* rb = run.plane->GetComponent<Rigidbody>();
-    ASSERT_NE(rb, nullptr);
-    rb->isKinematic = false;
-    run.plane->GetTransform().SetPositionAndRotation(pos, rot);
-    rb->SetVelocity(rot * Vector3{0, 0, speed});
-    rb->SetAngularVelocity({});
-    run.plane->kinematicTime = 0;
-    run.plane->landed = false;
-    run.input->thrust_input = 1;
-}
-
 DamageProbe& ProbeTheMode(AirfieldRun& run) {
     GameObject* root = run.sc->actual_gameMode_root.Get();
     EXPECT_NE(root, nullptr);

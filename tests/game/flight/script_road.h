@@ -1,0 +1,79 @@
+// When the steps of the road from the boot scene to a run fall, measured in a test App with the
+// same fixed frame time as the headless executable: the menu's arrival (its panels are tapped
+// through from then, to the mode and vehicle the taps name), the game scene's, the briefing's tap
+// 1.5 s later, and the run's start (start2). An executable run with an input script built on these
+// times reaches the run on the same frames.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
+#include "game/controls/input_controller.h"
+#include "game/game_scene/scene_controller_game.h"
+#include "game/game_test_app.h"
+#include "game/menu_taps.h"
+
+namespace pw {
+
+struct ScriptRoad {
+    double menuTap = 0, airfield = 0, start2 = 0;
+    std::vector<std::string> taps;   // through the menu's panels
+    std::string MenuScript() const { return menu_taps::Script(menuTap, taps); }
+};
+
+// False with the reason in `why` when the road does not reach a run of the vehicle that
+// `vehicleHere` recognises, on the keyboard axes.
+inline bool MeasureRoad(ScriptRoad& road, std::string& why, const std::function<bool(TestApp&)>& vehicleHere) {
+    auto app = MakeGameApp(1920, 1080);
+    auto now = [&] { return app->GetTime().realtimeSinceStartup; };
+    auto fail = [&](const char* what) {
+        why = what;
+        return false;
+    };
+    if (!app->LoadSceneNow("Boot")) return fail("no Boot");
+    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu")) return fail("no menu");
+    road.menuTap = now();
+    std::vector<std::string> errors;
+    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(road.MenuScript(), errors));
+    if (!errors.empty()) return fail("a bad menu script");
+    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 60 * 20, "the Airfield")) return fail("no Airfield");
+    road.airfield = now();
+    app->RunFor(1.5);
+    app->GetSystem<InputSystem>()->Tap("StartButton");
+    auto* sc = app->FindObjectOfType<SceneController_game>();
+    if (!sc || !app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "start2")) return fail("no start2");
+    road.start2 = now();
+    if (!vehicleHere(*app)) return fail("not the vehicle chosen");
+    if (!sc->inputController || sc->inputController->control_mode != 2) return fail("not on the keyboard axes");
+    return true;
+}
+
+#ifdef PROPWASH_EXE
+// Runs the executable headless from the boot scene for `seconds` with `script`, a fresh player's
+// preferences and its log in files named after `name`; the log's text (empty, with a test
+// failure, when the run failed).
+inline std::string RunExecutableScript(const std::string& name, const std::string& script, int seconds) {
+    std::string dir = TempDir();
+    std::string scriptFile = dir + "/" + name + ".txt", prefs = dir + "/" + name + "_prefs.db", log = dir + "/" + name + "_log.txt";
+    std::remove(prefs.c_str());  // a fresh player: the panels open on their first items
+    std::ofstream(scriptFile) << script;
+    std::string cmd = std::string(PROPWASH_EXE) + " --headless --debug-build --seconds " + std::to_string(seconds) + " --input " +
+                      scriptFile + " --prefs " + prefs + " --log " + log + " 2>/dev/null";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << cmd;
+    if (rc != 0) return {};
+    std::ifstream in(log);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+#endif
+
+}  // namespace pw
