@@ -82,6 +82,10 @@ public:
     virtual void SetupVehicleStartPos(Transform* start_pos) {}
     // The game area controller's SetupStartArea; nothing while the scene has none.
     virtual void SetupStartArea(int area_n) {}
+    // drone_flightMode: the drone's flight mode in force, as the plane confirms it.
+    virtual void DroneModeConfirmed(int mode) {}
+    // The HUD's drone controls (the flight modes and return-home) come up: the vehicle is a drone.
+    virtual void ShowDroneControls() {}
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

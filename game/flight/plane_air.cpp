@@ -30,10 +30,12 @@ void PlaneController::FixedUpdate() {
     ControlIntake();
     GroundCheck();
     if (canLandOnWater) WaterCheck();
-    if (throttleLock) throttle = 0;
+    if (throttleLock) throttle = droneThrottle = 0;
     else if (!isDrone) throttle = Mathf::Clamp01(thrustInput);
+    else if (!droneGoHome) droneThrottle = Mathf::Clamp01(thrustInput);  // the drone model sets its throttle
     brake = PlaneBrake(thrustInput, grounded || watered);
-    AirPhysics();  // the VTOL and drone models are flown by the same air model until they exist
+    if (isDrone && !isVtol) DronePhysics();
+    else AirPhysics();  // the VTOL model is flown by the air model until it exists
     if (turbolence) Turbolence();
     if (watered) {
         WaterPhysics();
@@ -48,6 +50,7 @@ void PlaneController::ControlIntake() {
     bool radioLost = scene && !(scene->RadioSignal() > 0);
     if (radioLost && !radioOff) {
         pitchInput = rollInput = thrustInput = turnInput = 0;
+        if (!droneGoHome && Clock() > droneGOHome_startTimer) DroneToggleGoHome();
         return;
     }
     if (isDrone && droneGoHome) return;
@@ -96,14 +99,7 @@ void PlaneController::AirPhysics() {
     sqrVelo = forwardVelo * forwardVelo;
 
     float z = tr.EulerAngles().z;
-    if (advancedDragCalc) {
-        float k = PlaneDragBankFactor(z);
-        actual_rot = k;
-        drag.x = k * regDrag.x + (1 - k) * regDrag.y;
-        drag.y = k * regDrag.y + (1 - k) * regDrag.x;
-        stabilizingDrag.x = k * stored_stab_drag.x + (1 - k) * stored_stab_drag.y;
-        stabilizingDrag.y = (1 - k) * stored_stab_drag.x + k * stored_stab_drag.y;
-    }
+    if (advancedDragCalc) BankBlendDrag(z);
 
     dragDirection = tr.InverseTransformDirection(v);
     dragAndBrake = drag + Vector3{0, 0, brakeDrag * brake};
@@ -139,6 +135,15 @@ void PlaneController::AirPhysics() {
     angDragDirection = tr.InverseTransformDirection(w);
     angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
     rb->AddTorque(tr.TransformDirection(angDragForces));
+}
+
+void PlaneController::BankBlendDrag(float eulerZ) {
+    float k = PlaneDragBankFactor(eulerZ);
+    actual_rot = k;
+    drag.x = k * regDrag.x + (1 - k) * regDrag.y;
+    drag.y = k * regDrag.y + (1 - k) * regDrag.x;
+    stabilizingDrag.x = k * stored_stab_drag.x + (1 - k) * stored_stab_drag.y;
+    stabilizingDrag.y = (1 - k) * stored_stab_drag.x + k * stored_stab_drag.y;
 }
 
 void PlaneController::Turbolence() {

@@ -293,6 +293,18 @@ public:
     bool GetAutoElevatorSetting() const { return autoElevatorSystem; }
     bool GetEasyRudderSetting() const { return advRudder; }
 
+    // ---- the drone (plane_drone.cpp) ----
+    // Flight modes: 0 beginner (height hold, attitude and climb limits, drift brake), 1
+    // intermediate, 2 pro (direct torques). Return-home flies in mode 0 and restores the saved
+    // mode whenever it ends.
+    void DronePhysics();
+    int DroneSetMode(int mode);
+    int Internal_DroneSetMode(int mode);
+    void SetDroneLights(int mode);
+    int DroneGetMode() const { return droneProMode ? 2 : droneIntermediateMode ? 1 : 0; }
+    bool DroneToggleGoHome();
+    bool IsDroneHome() const;
+
     // ---- ground (plane_ground.cpp) ----
     void GroundCheck();
     void GroundPhysics();
@@ -333,6 +345,12 @@ public:
 
 private:
     void ControlIntake();
+    void DroneAttitude(int mode, float dt);
+    void DroneGoHomeAutopilot();
+    void DroneHeightHold(float dt);
+    void DroneEndGoHome();
+    // advancedDragCalc: drag and stabilising drag blended by the drag bank factor of body Euler z.
+    void BankBlendDrag(float eulerZ);
     void ThreeChannelLevel();
     void ApplyLayer(int ly);
     Routine ActivateSmootherRoutine();

@@ -12,13 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "engine/input/input_system.h"
-#include "engine/input/input_script.h"
-#include "game/controls/input_controller.h"
 #include "game/flight/heli_controller2.h"
-#include "game/game_scene/scene_controller_game.h"
-#include "game/game_test_app.h"
-#include "game/menu_taps.h"
+#include "game/flight/menu_road.h"
 
 namespace pw {
 namespace {
@@ -27,41 +22,19 @@ namespace {
 // The taps through the menu's panels to free flight and the helicopter (the second vehicle).
 std::string MenuScript(double menu) { return menu_taps::Script(menu, menu_taps::To(0, 1)); }
 
-// When the road's steps fall, measured on the same road in a test App (the same fixed frame time
-// as the headless executable): the menu's arrival (its panels are tapped through from then), the
-// briefing's 1.5 s after the game scene arrives, and the run's start (start2).
-struct Road {
-    double menuTap = 0, airfield = 0, start2 = 0;
-};
-
-bool MeasureRoad(Road& road, std::string& why) {
+bool MeasureRoad(MenuRoad& road, std::string& why) {
     auto app = MakeGameApp(1920, 1080);
-    auto now = [&] { return app->GetTime().realtimeSinceStartup; };
-    auto fail = [&](const char* what) {
-        why = what;
+    if (!MeasureMenuRoad(*app, 1, road, why)) return false;
+    if (!app->FindObjectOfType<HeliController2>()) {
+        why = "no helicopter";
         return false;
-    };
-    if (!app->LoadSceneNow("Boot")) return fail("no Boot");
-    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu")) return fail("no menu");
-    road.menuTap = now();
-    std::vector<std::string> errors;
-    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(MenuScript(road.menuTap), errors));
-    if (!errors.empty()) return fail("a bad menu script");
-    if (!app->RunUntilOrFail([&] { return app->ActiveSceneName() == "Airfield"; }, 60 * 20, "the Airfield")) return fail("no Airfield");
-    road.airfield = now();
-    app->RunFor(1.5);
-    app->GetSystem<InputSystem>()->Tap("StartButton");
-    auto* sc = app->FindObjectOfType<SceneController_game>();
-    if (!sc || !app->RunUntilOrFail([&] { return sc->start2; }, 60 * 10, "start2")) return fail("no start2");
-    road.start2 = now();
-    if (!app->FindObjectOfType<HeliController2>()) return fail("no helicopter");
-    if (!sc->inputController || sc->inputController->control_mode != 2) return fail("not on the keyboard axes");
+    }
     return true;
 }
 
 // The flight, in seconds after start2: thrust on the throttle axis ("Vertical_2"), the cyclic on
 // the elevator axis ("Vertical", positive pushes the nose down).
-std::string Script(const Road& r) {
+std::string Script(const MenuRoad& r) {
     auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
     return MenuScript(r.menuTap) +
@@ -81,7 +54,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 TEST(HeliExecutable, FromTheBootSceneTheHelicopterLiftsOffHoversFliesToAPadAndLandsOnIt) {
-    Road road;
+    MenuRoad road;
     std::string why;
     ASSERT_TRUE(MeasureRoad(road, why)) << why;
     std::string dir = TempDir();
