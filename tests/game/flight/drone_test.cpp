@@ -249,7 +249,7 @@ TEST(DroneFlight, ReturnHomeEndsByHomeAndLands) {
     run.Sticks(0);
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.plane->grounded && run.body->Velocity().Magnitude() < 0.3f; }, 60 * 60,
                                         "landing"));
-    EXPECT_LT(run.HomeDistance(), 6.0f);
+    EXPECT_LT(run.HomeDistance(), 1.4f);
     EXPECT_EQ(run.plane->DroneGetMode(), 0);
     EXPECT_FALSE(run.plane->droneGoHome);
 }
@@ -279,14 +279,15 @@ TEST(DroneFlight, FixedCameraPushesTheDroneAway) {
     }, 60 * 30, "pushed away from the camera"));
     ASSERT_TRUE(run.app->RunUntilOrFail([&] {
         cam->GetTransform().SetPosition(camAt);
-        return flat() > 42;
-    }, 60 * 30, "out of the safe zone"));
-    // Outside the zone a centred stick brakes again: it stops not far beyond it.
+        return flat() > 38;
+    }, 60 * 30, "at the edge of the safe zone"));
+    // At the edge the push fades and beyond it a centred stick brakes again: it stops there.
     for (int i = 0; i < 8 * 60; ++i) {
         cam->GetTransform().SetPosition(camAt);
         run.app->RunFrames(1);
     }
-    EXPECT_LT(flat(), 80.0f);
+    EXPECT_GT(flat(), 38.0f);
+    EXPECT_LT(flat(), 50.0f);
 }
 
 }  // namespace
