@@ -3,7 +3,8 @@
 // and range factor, the normalised radio signal, the vehicle-ready flag, the player record, the
 // device class, the chosen vehicle's resource name, the HUD's red message line, and what a crash
 // reaches: the damage bar, the on-screen message, the camera's crash view and the mode's root;
-// the scenario's resource name and the level-of-detail areas for the landing strips. The scene
+// the scenario's resource name and the level-of-detail areas for the landing strips; the drone's
+// mode in force and its HUD controls. The scene
 // hub implements it; FindFlightScene finds it on "SceneController" (or on any object) by type.
 #pragma once
 

@@ -11,7 +11,8 @@
 // Sources by aspect: plane_controller.cpp (fields, life cycle, steppers, small operations),
 // plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground and water checks,
 // brakes, levelling, ground lock), plane_landing.cpp (late step, landing and take-off, radio),
-// plane_damage.cpp (contacts, impact and weapon damage, the crash).
+// plane_damage.cpp (contacts, impact and weapon damage, the crash), plane_drone.cpp (the drone
+// model, its modes and return-home).
 #pragma once
 
 #include <string>

@@ -290,5 +290,40 @@ TEST(DroneFlight, FixedCameraPushesTheDroneAway) {
     EXPECT_LT(flat(), 50.0f);
 }
 
+// Each mode flies on the real physics: a forward stick moves the drone forward.
+TEST(DroneFlight, EachModeFliesForwardOnTheStick) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        DroneRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Open());
+        ASSERT_NO_FATAL_FAILURE(run.Hover(25));
+        run.sc->Drone_SetFlightMode(mode);
+        Transform& tr = run.plane->GetTransform();
+        Vector3 fwd = Vector3{tr.Forward().x, 0, tr.Forward().z}.Normalized(), from = run.Pos();
+        float hover = run.plane->nThrottle;
+        run.Sticks(mode == 0 ? run.plane->droneThrottle : hover, mode == 2 ? 0.3f : 1.0f);
+        run.app->RunFor(mode == 2 ? 0.6 : 2.0);
+        if (mode == 2) run.Sticks(hover, 0);
+        run.app->RunFor(1.0);
+        EXPECT_GT(Vector3::Dot(run.Pos() - from, fwd), 1.0f);
+        EXPECT_GT(run.Pos().y, run.plane->droneStartPosition.y + 10) << "still flying";
+    }
+}
+
+// A lost radio signal starts return-home for a drone away from home, saving its mode.
+TEST(DroneFlight, RadioLossStartsReturnHome) {
+    DroneRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open());
+    ASSERT_NO_FATAL_FAILURE(run.Hover(25));
+    run.sc->Drone_SetFlightMode(1);
+    run.app->RunFor(1);
+    ASSERT_FALSE(run.plane->droneGoHome);
+    run.body->SetPosition(run.Pos() + Vector3{0, 0, 2000});
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.plane->droneGoHome; }, 60 * 2, "return-home on radio loss"));
+    EXPECT_EQ(run.plane->DroneGetMode(), 0);
+    EXPECT_EQ(run.plane->droneGoHomeSavedMode, 1);
+    EXPECT_EQ(run.plane->droneGoHomeStatus, 0);
+}
+
 }  // namespace
 }  // namespace pw
