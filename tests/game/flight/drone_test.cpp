@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "game/cameras/main_camera_controller.h"
@@ -125,6 +126,42 @@ TEST(DroneModes, ModeDuringReturnHomeIsSavedAndRestoredWhenItEnds) {
         EXPECT_EQ(run.sc->drone_flightMode, 2);
         run.ExpectLights(2, Color::Magenta());
     }
+}
+
+// The HUD's drone controls come up only for the drone; their taps choose the mode and toggle
+// return-home through the scene hub.
+TEST(DroneModes, HudControlsOnlyForTheDroneAndTheirTaps) {
+    {
+        AirfieldRun cub;
+        ASSERT_NO_FATAL_FAILURE(cub.Start(3));
+        cub.app->RunFor(1.5);
+        EXPECT_EQ(cub.app->Find("DroneButtons"), nullptr) << "hidden for a plane";
+    }
+    DroneRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Open());
+    ASSERT_NE(run.app->Find("DroneButtons"), nullptr);
+    InputSystem* in = run.app->GetSystem<InputSystem>();
+    ASSERT_NE(in, nullptr);
+    struct Case {
+        const char* button;
+        int mode;
+    } cases[] = {{"DroneProButton", 2}, {"DroneIntermediateButton", 1}, {"DroneBeginnerButton", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        in->Tap(c.button);
+        run.app->RunFor(0.5);
+        EXPECT_EQ(run.plane->DroneGetMode(), c.mode);
+        EXPECT_EQ(run.sc->drone_flightMode, c.mode);
+    }
+    ASSERT_NO_FATAL_FAILURE(run.Hover(20));
+    run.body->SetPosition(run.Pos() + Vector3{40, 0, 0});
+    run.app->RunFrames(2);
+    in->Tap("DroneHomeButton");
+    run.app->RunFor(0.5);
+    EXPECT_TRUE(run.plane->droneGoHome);
+    in->Tap("DroneHomeButton");
+    run.app->RunFor(0.5);
+    EXPECT_FALSE(run.plane->droneGoHome);
 }
 
 // With the throttle stick at 0 the throttle keeps a floor: 0.8 x the descent factor of the hover
