@@ -19,15 +19,18 @@
 // The visual body hears "DestroyPart", "DestroyPlane", "HandleSmokeDamage" and "TurnSmokeDamage"
 // by name, so a body without those operations only misses their show.
 // The plane keeps the scene hub it found (sceneController) and looks again only once it is gone.
-// Does not: fly the VTOL or drone models (they use the air model for now; their fields are
-// declared and loaded), or report a two-player kill to the match (MultiplayerBulletHit crashes
+// The drone flies its own model (three modes, return-home that restores the saved mode however
+// it ends, the fixed camera's safe zone) and shows the HUD's drone controls through the hub.
+// Does not: fly the VTOL model (it uses the air model for now; its fields are declared and
+// loaded), draw the drone's debug rays (the engine has no debug lines), or report a two-player kill to the match (MultiplayerBulletHit crashes
 // the plane but tells no peer). PlaneSetup is authoring data that nothing reads. The
 // level-of-detail areas of a strip are asked of the hub (IFlightScene.ReadyLodAreas), which has no
 // level-of-detail controller yet.
 //
 // Owns: the player's aircraft from its set-up to its landing.
 // May call: the engine; controls (the input controller and the trim steppers); cameras (the
-// visual body's follow preset, MainCameraController.SetFollowCam). The visual body hands itself
+// visual body's follow preset, MainCameraController.SetFollowCam; the drone reads its mode and
+// position); common (FQuaternion). The visual body hands itself
 // to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1; it reaches the
 // weapons and the match controller through interfaces it owns (IPlaneWeapons, IPlaneNetwork).
 // Registers: PlaneController, PlaneSmoother, JetEngineController, MyShadow, PlaneSetup,

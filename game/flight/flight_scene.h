@@ -3,7 +3,8 @@
 // and range factor, the normalised radio signal, the vehicle-ready flag, the player record, the
 // device class, the chosen vehicle's resource name, the HUD's red message line, and what a crash
 // reaches: the damage bar, the on-screen message, the camera's crash view and the mode's root;
-// the scenario's resource name and the level-of-detail areas for the landing strips. The scene
+// the scenario's resource name and the level-of-detail areas for the landing strips; the drone's
+// mode in force and its HUD controls. The scene
 // hub implements it; FindFlightScene finds it on "SceneController" (or on any object) by type.
 #pragma once
 
@@ -82,6 +83,10 @@ public:
     virtual void SetupVehicleStartPos(Transform* start_pos) {}
     // The game area controller's SetupStartArea; nothing while the scene has none.
     virtual void SetupStartArea(int area_n) {}
+    // drone_flightMode: the drone's flight mode in force, as the plane confirms it.
+    virtual void DroneModeConfirmed(int mode) {}
+    // The HUD's drone controls (the flight modes and return-home) come up: the vehicle is a drone.
+    virtual void ShowDroneControls() {}
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

@@ -30,11 +30,13 @@ void PlaneController::FixedUpdate() {
     ControlIntake();
     GroundCheck();
     if (canLandOnWater) WaterCheck();
-    if (throttleLock) throttle = 0;
+    if (throttleLock) throttle = droneThrottle = 0;
     else if (!isDrone) throttle = Mathf::Clamp01(thrustInput);
+    else if (!droneGoHome) droneThrottle = Mathf::Clamp01(thrustInput);  // the drone model sets its throttle
     brake = PlaneBrake(thrustInput, grounded || watered);
     if (isVtol) VtolPhysics();
-    else AirPhysics();  // the drone is flown by the air model until its own model exists
+    else if (isDrone) DronePhysics();
+    else AirPhysics();
     if (turbolence) Turbolence();
     if (watered) {
         WaterPhysics();
@@ -49,6 +51,7 @@ void PlaneController::ControlIntake() {
     bool radioLost = scene && !(scene->RadioSignal() > 0);
     if (radioLost && !radioOff) {
         pitchInput = rollInput = thrustInput = turnInput = 0;
+        if (!droneGoHome && Clock() > droneGOHome_startTimer) DroneToggleGoHome();
         return;
     }
     if (isDrone && droneGoHome) return;

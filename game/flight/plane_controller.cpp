@@ -237,6 +237,10 @@ Routine PlaneController::Setup() {
     life = maxLife;
     rigid_lock = !isDrone;
     if (isVtol) angDrag_orig = angDrag;
+    if (isDrone) {
+        DroneSetMode(droneIntermediateMode ? 1 : droneProMode ? 2 : 0);
+        if (scene) scene->ShowDroneControls();
+    }
     co_await Wait(1.0);
     lock_pos = true;
     engine_on = true;

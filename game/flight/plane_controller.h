@@ -12,7 +12,7 @@
 // plane_air.cpp (the physics step and the air model), plane_ground.cpp (ground and water checks,
 // brakes, levelling, ground lock), plane_landing.cpp (late step, landing and take-off, radio),
 // plane_damage.cpp (contacts, impact and weapon damage, the crash), plane_vtol.cpp (the engine
-// tilt and the VTOL model).
+// tilt and the VTOL model), plane_drone.cpp (the drone model, its modes and return-home).
 #pragma once
 
 #include <string>
@@ -313,6 +313,18 @@ public:
     // the hover share of the thrust, lift fading with it, angular damping growing at low speed.
     void VtolPhysics();
 
+    // ---- the drone (plane_drone.cpp) ----
+    // Flight modes: 0 beginner (height hold, attitude and climb limits, drift brake), 1
+    // intermediate, 2 pro (direct torques). Return-home flies in mode 0 and restores the saved
+    // mode whenever it ends.
+    void DronePhysics();
+    int DroneSetMode(int mode);
+    int Internal_DroneSetMode(int mode);
+    void SetDroneLights(int mode);
+    int DroneGetMode() const { return droneProMode ? 2 : droneIntermediateMode ? 1 : 0; }
+    bool DroneToggleGoHome();
+    bool IsDroneHome() const;
+
     // ---- ground (plane_ground.cpp) ----
     void GroundCheck();
     void GroundPhysics();
@@ -353,6 +365,10 @@ public:
 
 private:
     void ControlIntake();
+    void DroneAttitude(int mode, float dt);
+    void DroneGoHomeAutopilot();
+    void DroneHeightHold(float dt);
+    void DroneEndGoHome();
     void ThreeChannelLevel();
     void ApplyLayer(int ly);
     Routine ActivateSmootherRoutine();

@@ -84,6 +84,7 @@ void SceneController_game::Reflect(TypeBuilder<SceneController_game>& t) {
     PW_MESSAGE(t, PauseGame);
     PW_MESSAGE(t, UnPauseGame);
     PW_MESSAGE(t, Drone_SetFlightMode);
+    PW_MESSAGE(t, Drone_ToggleGoHome);
 }
 
 void SceneController_game::Start() { StartCoroutine(StagedStart()); }
@@ -493,7 +494,20 @@ void SceneController_game::AddScore(int score_, int) {
     Log::Info("Score : " + std::to_string(score));
 }
 
-void SceneController_game::Drone_SetFlightMode(int md) { drone_flightMode = md; }
+void SceneController_game::Drone_SetFlightMode(int md) {
+    drone_flightMode = md;
+    if (auto* plane = dynamic_cast<PlaneController*>(planeScript.Get())) drone_flightMode = plane->DroneSetMode(md);
+}
+
+void SceneController_game::ShowDroneControls() {
+    Transform* buttons = main_gui ? main_gui->GetTransform().Find("DroneButtons") : nullptr;
+    if (buttons) buttons->GetGameObject().SetActive(true);
+    else Log::Error("SceneController_game: the HUD has no DroneButtons; the drone's modes and return-home stay off screen");
+}
+
+void SceneController_game::Drone_ToggleGoHome() {
+    if (auto* plane = dynamic_cast<PlaneController*>(planeScript.Get())) plane->DroneToggleGoHome();
+}
 
 PersistanceController* SceneController_game::Carrier() const { return persis.Get(); }
 SubmitLocalScore* SceneController_game::ScoreSubmit() const { return scoreSubmit.Get(); }

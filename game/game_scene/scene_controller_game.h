@@ -187,6 +187,7 @@ public:
     void Area(int area_n, float signal_mod, Transform* fixed_cam_holder);
     void AddScore(int score_, int player_id);
     void Drone_SetFlightMode(int md);
+    void Drone_ToggleGoHome();
     // Clears the briefing hold (the start button of the briefing).
     void ReleaseStartHold() override { gameStart_hold = false; }
     // The vehicle's own set-up: a plane marks itself ready; a helicopter registers with its type.
@@ -227,6 +228,8 @@ public:
     float RadioSignal() const override { return radio_signal; }
     void SetPlane(PlaneController* plane, Transform* smoothed, Collider* trigger) override;
     void SetVehicleReady() override { vehicle_ready = true; }
+    void DroneModeConfirmed(int mode) override { drone_flightMode = mode; }
+    void ShowDroneControls() override;
     void SetPlayerInfo(float battery, float life, float maxBattery, float maxLife) override;
     void ShowRedMessage(const std::string& text, float seconds) override;
     void UpdateDamage(float life, float maxLife) override;

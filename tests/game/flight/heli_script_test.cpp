@@ -7,9 +7,6 @@
 
 #include <string>
 
-#include "engine/input/input_system.h"
-#include "engine/input/input_script.h"
-#include "game/controls/input_controller.h"
 #include "game/flight/heli_controller2.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
