@@ -6,7 +6,11 @@
 // (Button_univ), the click sounds (Gui_Audio_Controller) and the paused view's texture swap
 // (GuiTextureLoader); the end window (GameEndWindow and its buttons), the info and lesson windows
 // (InGameInfoWindow, InfoWindow and their next buttons), the start-of-game tips (TipsController)
-// and the achievement toast (AchievementDisplay). The scene hub is reached through IHudScene.
+// and the achievement toast (AchievementDisplay); the settings window (SettingsController, its
+// buttons Settings_button and the drag slider generic_slider), the options menu (OptionsMenu and
+// its key OptionsMenuShowHide), the vehicle options panel (SettingsVehicleController, which the
+// plane reaches as flight's VehicleOptionsPanel) and the helicopter advanced setup
+// (SettingsAdvancedController). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
@@ -17,7 +21,8 @@
 // Registers: MainGui, OnScreenMessageController, BlackPanel, GuiController, Button_univ,
 // Gui_Audio_Controller, GuiTextureLoader, GameEndWindow, GameEndButton, GameEndButton_retry,
 // GameEndButton_Menu, InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton,
-// TipsController, AchievementDisplay, through
+// TipsController, AchievementDisplay, generic_slider, Settings_button, SettingsController,
+// OptionsMenu, OptionsMenuShowHide, SettingsVehicleController, SettingsAdvancedController, through
 // RegisterHud (module "hud").
 #pragma once
 
@@ -38,6 +43,13 @@
 #include "game/hud/on_screen_message_controller.h"
 #include "game/hud/simple_info.h"
 #include "game/hud/tips_controller.h"
+#include "game/hud/generic_slider.h"
+#include "game/hud/options_menu.h"
+#include "game/hud/options_menu_show_hide.h"
+#include "game/hud/settings_advanced_controller.h"
+#include "game/hud/settings_button.h"
+#include "game/hud/settings_controller.h"
+#include "game/hud/settings_vehicle_controller.h"
 
 namespace pw {
 

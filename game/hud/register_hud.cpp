@@ -22,6 +22,13 @@ void RegisterHud(App& app) {
         PW_TYPE(t, InfoWindowNextButton);
         PW_TYPE(t, TipsController);
         PW_TYPE(t, AchievementDisplay);
+        PW_TYPE(t, generic_slider);
+        PW_TYPE(t, Settings_button);
+        PW_TYPE(t, SettingsController);
+        PW_TYPE(t, OptionsMenu);
+        PW_TYPE(t, OptionsMenuShowHide);
+        PW_TYPE(t, SettingsVehicleController);
+        PW_TYPE(t, SettingsAdvancedController);
     });
 }
 
