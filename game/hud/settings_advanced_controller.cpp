@@ -145,7 +145,10 @@ void SettingsAdvancedController::SliderSaveNameSetup() {
 }
 
 void SettingsAdvancedController::Update() {
-    if (ready && !cantSetup && v_type == 2) SetHeliValues();
+    if (!ready || cantSetup || v_type != 2) return;
+    // A fast restart replaces the helicopter: the levels go on to the new one.
+    if (!heliController) heliController = GetApp().FindObjectOfType<HeliController2>();
+    SetHeliValues();
 }
 
 void SettingsAdvancedController::SetHeliValues() {

@@ -8,7 +8,8 @@
 // so a parameter not offered keeps its authored value. On a helicopter's first flight the sliders
 // keep their scene levels, which are stored under the helicopter's keys before the helicopter is
 // marked prepared (heliName + "_hasAdvSetup1"); later flights load them, and an absent level key
-// keeps the slider's level. A helicopter that cannot be set up, or none, shows the no-setup message
+// keeps the slider's level. A helicopter made again (a fast restart) takes the levels while the
+// panel is active. A helicopter that cannot be set up, or none, shows the no-setup message
 // and is never changed. An area list shorter than four applies what it has.
 #pragma once
 

@@ -67,7 +67,9 @@ void SettingsController::Update() {
     if (!started) return;
     if (accel) SetAccelSens();
     SetVol();
-    SetMusicVol();
+    // The music player stores (and for a low level logs) each volume it is given: it hears only
+    // changes of the slider, not the same level every frame.
+    if (music_volume_slider && music_volume_slider->actual_level != musicLevelApplied_) SetMusicVol();
 }
 
 void SettingsController::SetupControlMode(int mode) {
@@ -139,7 +141,9 @@ void SettingsController::SetVol() {
 }
 
 void SettingsController::SetMusicVol() {
-    if (musicController && music_volume_slider) musicController->SetVolume(music_volume_slider->actual_level);
+    if (!musicController || !music_volume_slider) return;
+    musicLevelApplied_ = music_volume_slider->actual_level;
+    musicController->SetVolume(musicLevelApplied_);
 }
 
 }  // namespace pw

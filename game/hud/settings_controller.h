@@ -6,11 +6,12 @@
 //
 // Guarantees: inert until the scene controller calls Setup after start0; from then on enabling
 // it applies the layout again, and each frame while it is active the sliders' levels reach the
-// tilt (while tilt is on), the listener and the music player. No stored "RemoteMode" (0) gives
-// layout 2. The tilt switch chooses between the touch sources (sticks 0, tilt 1) only: a
-// keyboard or gamepad source the platform chose is kept. A missing input controller, tilt controller, music player, text or slider is skipped;
-// a label table without an entry for the layout leaves the labels as they are. Button ids other
-// than 1, 2 and 3 do nothing.
+// tilt (while tilt is on) and the listener, and a changed music level reaches the music player.
+// No stored "RemoteMode" (0) gives layout 2. The tilt switch chooses between the touch sources
+// (sticks 0, tilt 1) only: a keyboard or gamepad source the platform chose is kept. A missing
+// input controller, tilt controller, music player, text or slider is skipped; a label table
+// without an entry for the layout leaves the labels as they are. Button ids other than 1, 2 and
+// 3 do nothing.
 #pragma once
 
 #include <string>
@@ -68,6 +69,8 @@ public:
 
 private:
     void ShowAccel(bool on);
+
+    float musicLevelApplied_ = -1;  // the level last given to the music player
 };
 
 }  // namespace pw

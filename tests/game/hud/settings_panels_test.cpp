@@ -199,6 +199,8 @@ TEST(SettingsController, StoredLayoutTiltAndVolumesAreAppliedAtTheNextStart) {
     r.app->RunFrames(1);
     EXPECT_FLOAT_EQ(r.app->GetSystem<AudioSystem>()->MasterVolume(), 0.9f);
     EXPECT_FLOAT_EQ(music->volume, 0.0f) << "0.15 or less is silence";
+    r.app->RunFrames(10);
+    EXPECT_EQ(r.app->LogCount("Volume touched 0.15, rounded to 0"), 1) << "the player hears a level once, not every frame";
 }
 
 TEST(SettingsButton, APressWhileItsPressedMeshShowsIsIgnoredAlsoWhilePaused) {

@@ -7,6 +7,7 @@
 #include "engine/render/text_mesh.h"
 #include "game/flight/airfield_run.h"
 #include "game/flight/heli_run.h"
+#include "game/hud/button_univ.h"
 #include "game/hud/generic_slider.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/settings_advanced_controller.h"
@@ -83,7 +84,9 @@ TEST(SettingsVehicleController, RestoreDefaultsTurnsEveryOptionOnShowsAndStoresI
     OptionsRun run;
     ASSERT_NO_FATAL_FAILURE(run.Ready());
     SettingsVehicleController& p = *run.panel;
-    p.SettingButtonPressed(0);
+    for (int id : {0, 1})
+        if (p.setting[size_t(id)].on) p.SettingButtonPressed(id);
+    ASSERT_EQ(Text(p.setting[0].status_display), "OFF");
     p.RestoreDefaults();
     for (auto& s : p.setting) {
         SCOPED_TRACE(s.name);
@@ -93,6 +96,24 @@ TEST(SettingsVehicleController, RestoreDefaultsTurnsEveryOptionOnShowsAndStoresI
     }
     EXPECT_TRUE(run.plane->GetAutoElevatorSetting());
     EXPECT_FALSE(run.plane->GetEasyRudderSetting()) << "easy rudder on";
+}
+
+TEST(SettingsVehicleController, ThePanelsChangeButtonTogglesItsOptionOnThePlane) {
+    OptionsRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Ready());
+    ASSERT_NO_FATAL_FAILURE(run.Open());
+    SettingsVehicleController& p = *run.panel;
+    ASSERT_TRUE(p.setting[0].obj);
+    Transform* toggle = p.setting[0].obj->GetTransform().Find("Toggle");
+    ASSERT_NE(toggle, nullptr);
+    auto* button = toggle->GetGameObject().GetComponent<Button_univ>();
+    ASSERT_NE(button, nullptr);
+    bool before = run.plane->GetAutoElevatorSetting();
+    button->Press();
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return button->PressesDone() == 1; }, 30, "the press"));
+    EXPECT_EQ(run.plane->GetAutoElevatorSetting(), !before);
+    EXPECT_EQ(Text(p.setting[0].status_display), !before ? "ON" : "OFF");
+    EXPECT_EQ(run.app->Prefs().GetInt("Plane_AUTO ELEVATOR"), before ? 0 : 1);
 }
 
 TEST(SettingsVehicleController, AnEmptyVehicleNameGivesBareKeysAndABadIdIsIgnored) {
@@ -148,6 +169,20 @@ TEST(SettingsAdvancedController, AFirstFlightKeepsTheSceneLevelsStoresThemAndThe
     p.setting[2].slider->actual_level = 0.5f;
     p.HeliValueSetup();
     EXPECT_FLOAT_EQ(p.setting[2].slider->actual_level, 0.9f);
+}
+
+TEST(SettingsAdvancedController, AFastRestartsNewHelicopterTakesTheLevels) {
+    AdvancedRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Ready());
+    SettingsAdvancedController& p = *run.panel;
+    p.setting[2].slider->SetSliderPos(0.9f);
+    run.sc->FastRestart();
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return run.app->LogCount("FastRestart() SceneController --- THE END") > 0; }, 600, "the restart"));
+    run.app->RunFrames(2);
+    auto* heli = run.app->FindObjectOfType<HeliController2>();
+    ASSERT_NE(heli, nullptr);
+    EXPECT_EQ(p.heliController.Get(), heli);
+    EXPECT_NEAR(heli->max_tail_Rotor_Force, 1.1f, 1e-4f);
 }
 
 TEST(SettingsAdvancedController, AParameterNotOfferedHidesItsAreaAndKeepsItsValue) {
