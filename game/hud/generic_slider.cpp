@@ -1,5 +1,7 @@
 #include "game/hud/generic_slider.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/app.h"
@@ -32,7 +34,8 @@ void generic_slider::Reflect(TypeBuilder<generic_slider>& t) {
 
 float generic_slider::StoredLevel(App& app, const std::string& key) {
     float stored = app.Prefs().GetFloat(key);
-    return stored > 0 ? stored : 0.5f;
+    if (!std::isfinite(stored) || stored <= 0) return 0.5f;
+    return std::min(stored, 1.0f);
 }
 
 std::string generic_slider::LevelText(float level) {
@@ -114,7 +117,9 @@ void generic_slider::FingerEnd() {
 void generic_slider::OverridedSaveNameLoad() {
     // An absent key keeps the level the slider has (its scene level on a first run), not 0.
     PreferenceStore& prefs = GetApp().Prefs();
-    if (prefs.HasKey(slider_save_name)) actual_level = prefs.GetFloat(slider_save_name);
+    // A stored level that is no number keeps the level too; one beyond the ends is taken at the end.
+    float stored = prefs.GetFloat(slider_save_name);
+    if (prefs.HasKey(slider_save_name) && std::isfinite(stored)) actual_level = std::clamp(stored, 0.0f, 1.0f);
     MoveParts(actual_level);
     TextDisplay();
 }

@@ -7,8 +7,8 @@
 // left edges as seen from the slider (x - y is the world width), so a slider whose local x runs
 // right to left on screen maps the pixel column W / width x (x - local x).
 //
-// Guarantees: a stored level of 0 or less (or none) starts at 0.5, so a level of exactly 0 is
-// never restored; a touch outside the range leaves the level unchanged (and stores it again); a
+// Guarantees: a stored level of 0 or less (or none, or not a number) starts at 0.5, so a level of
+// exactly 0 is never restored, and one above 1 starts at 1; a touch outside the range leaves the level unchanged (and stores it again); a
 // world width of 0 gives an empty range (no drag moves the knob). A slider with overrideSaveName
 // keeps the key its owner gives it, and OverridedSaveNameLoad reads it without storing (an
 // absent key keeps the current level).

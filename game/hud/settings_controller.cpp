@@ -49,7 +49,8 @@ void SettingsController::Setup() {
     if (volume_slider) volume_slider->Setup();
     if (music_volume_slider) music_volume_slider->Setup();
     Log::Debug("[Settings Controller]     control_mode = " + std::to_string(control_mode));
-    if (control_mode == 0) control_mode = 2;
+    // 0 (never stored) is layout 2; a stored value that is no layout is one error line and 2.
+    control_mode = InputController::SanitizeRemoteMode(control_mode);
     if (app.Prefs().GetInt("Accel") >= 1) AccelOn();
     else AccelOff();
     SetupControlMode(control_mode);

@@ -7,7 +7,8 @@
 // Guarantees: inert until the scene controller calls Setup after start0; from then on enabling
 // it applies the layout again, and each frame while it is active the sliders' levels reach the
 // tilt (while tilt is on) and the listener, and a changed music level reaches the music player.
-// No stored "RemoteMode" (0) gives layout 2. The tilt switch chooses between the touch sources
+// No stored "RemoteMode" (0) gives layout 2, and so does a stored value outside 1..4 (with an
+// error line). The tilt switch chooses between the touch sources
 // (sticks 0, tilt 1) only: a keyboard or gamepad source the platform chose is kept. A missing
 // input controller, tilt controller, music player, text or slider is skipped; a label table
 // without an entry for the layout leaves the labels as they are. Button ids other than 1, 2 and

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
 #include "engine/input/input_system.h"
 #include "engine/render/text_mesh.h"
@@ -84,6 +86,7 @@ TEST(GenericSlider, TouchDragsMapToLevelsThroughThePhoneAndTabletReferenceValues
 TEST(GenericSlider, AStoredLevelOfZeroOrNoneStartsAtHalf) {
     struct Case { bool store; float stored; float expected; } cases[] = {
         {false, 0, 0.5f}, {true, 0.0f, 0.5f}, {true, -1.0f, 0.5f}, {true, 0.25f, 0.25f},
+        {true, 3.0f, 1.0f}, {true, std::nanf(""), 0.5f}, {true, INFINITY, 0.5f},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.stored);
@@ -119,6 +122,20 @@ TEST(SettingsController, AFirstStartGivesLayoutTwoAndTheButtonStepsThroughThreeF
     EXPECT_EQ(Text(s.left_stick_x), "AILERON") << "layout 3 puts the ailerons on the left stick";
     s.ButtonPress(9);
     EXPECT_EQ(s.control_mode, 3) << "an unknown button does nothing";
+}
+
+TEST(SettingsController, AStoredValueThatIsNoLayoutGivesLayoutTwoWithOneErrorLine) {
+    struct Case { int stored; int layout; int errors; } cases[] = {{0, 2, 0}, {3, 3, 0}, {7, 2, 1}, {-1, 2, 1}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        SettingsRig r;
+        r.app->Prefs().SetInt("RemoteMode", c.stored);
+        ASSERT_TRUE(r.Ready());
+        EXPECT_EQ(r.settings->control_mode, c.layout);
+        EXPECT_EQ(r.settings->inputController->remote_mode, c.layout);
+        EXPECT_EQ(r.app->Prefs().GetInt("RemoteMode"), c.layout);
+        EXPECT_EQ(r.app->ErrorCount(), c.errors);
+    }
 }
 
 TEST(SettingsController, TheLabelsFollowTheVehicleKind) {

@@ -185,6 +185,21 @@ TEST(SettingsAdvancedController, AFastRestartsNewHelicopterTakesTheLevels) {
     EXPECT_NEAR(heli->max_tail_Rotor_Force, 1.1f, 1e-4f);
 }
 
+TEST(SettingsAdvancedController, AStoredLevelBeyondTheEndsReachesTheHelicopterAtTheEnd) {
+    struct Case { float stored; float level; } cases[] = {{5.0f, 1.0f}, {-2.0f, 0.0f}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.stored);
+        AdvancedRun run;
+        ASSERT_NO_FATAL_FAILURE(run.Ready());
+        SettingsAdvancedController& p = *run.panel;
+        run.app->Prefs().SetFloat("Heli_" + p.setting[2].name, c.stored);
+        p.HeliValueSetup();
+        run.app->RunFrames(1);
+        EXPECT_FLOAT_EQ(p.setting[2].slider->actual_level, c.level);
+        EXPECT_NEAR(run.heli->max_tail_Rotor_Force, 0.2f + c.level, 1e-4f);
+    }
+}
+
 TEST(SettingsAdvancedController, AParameterNotOfferedHidesItsAreaAndKeepsItsValue) {
     AdvancedRun run;
     ASSERT_NO_FATAL_FAILURE(run.Ready());
