@@ -34,6 +34,11 @@ struct SettingsRig : HudRig {
         settings = windows->settings_gui.Get();
         return settings && settings->started;
     }
+    // Slides the settings window in; its per-frame work runs while it is up.
+    bool OpenWindow() {
+        windows->MoveWindow(1, false, 0);
+        return app->RunUntilOrFail([&] { return settings->GetGameObject().ActiveInHierarchy(); }, 10, "the settings window");
+    }
     Settings_button* Button(const char* name) {
         GameObject* g = app->Find(name);
         return g ? g->GetComponent<Settings_button>() : nullptr;
@@ -159,23 +164,19 @@ TEST(SettingsController, TiltOnAndOffIsStoredAndAppliedToTheInputAndTilt) {
     auto* tilt = r.app->FindObjectOfType<AccelerometerController>();
     ASSERT_NE(tilt, nullptr);
     EXPECT_FALSE(s.accel);
-    s.ButtonPress(2);
-    EXPECT_TRUE(s.accel);
-    EXPECT_EQ(s.inputController->control_mode, 1);
-    EXPECT_TRUE(tilt->useAccelerometer);
-    EXPECT_EQ(Text(s.accel_disp), "ON");
-    EXPECT_EQ(r.app->Prefs().GetInt("Accel"), 1);
-    r.windows->MoveWindow(1, false, 0);
-    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return s.GetGameObject().ActiveInHierarchy(); }, 10, "the window"));
-    s.accel_sens_slider->actual_level = 0.8f;
-    r.app->RunFrames(1);
-    EXPECT_FLOAT_EQ(tilt->accelerometerSpeed, 0.8f) << "the sensitivity reaches the tilt while tilt is on";
-    s.ButtonPress(2);
-    EXPECT_FALSE(s.accel);
-    EXPECT_EQ(s.inputController->control_mode, 0);
-    EXPECT_FALSE(tilt->useAccelerometer);
-    EXPECT_EQ(Text(s.accel_disp), "OFF");
-    EXPECT_EQ(r.app->Prefs().GetInt("Accel"), 0);
+    ASSERT_TRUE(r.OpenWindow());
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        s.ButtonPress(2);
+        EXPECT_EQ(s.accel, on);
+        EXPECT_EQ(s.inputController->control_mode, on ? 1 : 0);
+        EXPECT_EQ(tilt->useAccelerometer, on);
+        EXPECT_EQ(Text(s.accel_disp), on ? "ON" : "OFF");
+        EXPECT_EQ(r.app->Prefs().GetInt("Accel"), on ? 1 : 0);
+        s.accel_sens_slider->actual_level = on ? 0.8f : 0.3f;
+        r.app->RunFrames(1);
+        EXPECT_FLOAT_EQ(tilt->accelerometerSpeed, 0.8f) << "the sensitivity reaches the tilt only while tilt is on";
+    }
 }
 
 TEST(SettingsController, TheStoredTiltSwitchKeepsTheDesktopsKeyboardSource) {
@@ -209,8 +210,7 @@ TEST(SettingsController, StoredLayoutTiltAndVolumesAreAppliedAtTheNextStart) {
     ASSERT_NE(music, nullptr);
     EXPECT_FLOAT_EQ(music->volume, 0.6f);
     // Each frame while the window is up the sliders reach the listener and the music.
-    r.windows->MoveWindow(1, false, 0);
-    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.settings->GetGameObject().ActiveInHierarchy(); }, 10, "the window"));
+    ASSERT_TRUE(r.OpenWindow());
     r.settings->volume_slider->actual_level = 0.9f;
     r.settings->music_volume_slider->actual_level = 0.1f;
     r.app->RunFrames(1);
@@ -224,8 +224,7 @@ TEST(SettingsButton, APressWhileItsPressedMeshShowsIsIgnoredAlsoWhilePaused) {
     SettingsRig r;
     ASSERT_TRUE(r.Ready());
     r.windows->PauseGame();
-    r.windows->MoveWindow(1, false, 0);
-    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.settings->GetGameObject().ActiveInHierarchy(); }, 10, "the window"));
+    ASSERT_TRUE(r.OpenWindow());
     Settings_button* layout = r.Button("LayoutButton");
     ASSERT_NE(layout, nullptr);
     layout->Press();
