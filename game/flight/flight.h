@@ -32,7 +32,8 @@
 // visual body's follow preset, MainCameraController.SetFollowCam; the drone reads its mode and
 // position); common (FQuaternion). The visual body hands itself
 // to the camera through the scene hub (IFlightScene.SetCameraTarget) at start1; it reaches the
-// weapons and the match controller through interfaces it owns (IPlaneWeapons, IPlaneNetwork).
+// weapons and the match controller through interfaces it owns (IPlaneWeapons, IPlaneNetwork),
+// and the interface's vehicle options panel through VehicleOptionsPanel (the App's single one).
 // Registers: PlaneController, PlaneSmoother, JetEngineController, MyShadow, PlaneSetup,
 // AirstripManager, LandingStrip, Landing_strip_collider, MyFloater, PartCollider,
 // PropellerCollider, HeliController2, HeliSmoother, HeliController, HeliPadController,

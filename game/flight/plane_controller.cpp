@@ -13,6 +13,7 @@
 #include "engine/physics/wheel_collider.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/flight.h"
+#include "game/flight/vehicle_options_panel.h"
 
 namespace pw {
 
@@ -248,7 +249,14 @@ Routine PlaneController::Setup() {
 }
 
 Routine PlaneController::AutoStuffSetup() {
-    // The vehicle settings panel is not part of this build yet; the flag still opens after 30 frames.
+    // The vehicle options panel sends its option setters to this object and shows the plane's
+    // own states until the player has chosen others.
+    if (VehicleOptionsPanel* panel = VehicleOptionsPanel::Instance()) {
+        vehicle_setup_controller = panel;
+        panel->SetControlledObj(&GetGameObject());
+        panel->SetupField(0, autoElevatorSystem);
+        panel->SetupField(1, !advRudder);
+    }
     for (int i = 0; i < 30; ++i) co_await NextFrame();
     v_setup_ready = true;
 }

@@ -16,6 +16,8 @@
 #include "game/hud/game_end_window.h"
 #include "game/hud/gui_controller.h"
 #include "game/hud/main_gui.h"
+#include "game/hud/settings_controller.h"
+#include "game/hud/settings_vehicle_controller.h"
 #include "game/hud/tips_controller.h"
 #include "game/modes/game_mode_controller.h"
 #include "game/multiplayer/multiplayer_network_controller.h"
@@ -160,8 +162,12 @@ void SceneController_game::FirstSetup() {
 }
 
 void SceneController_game::SettingsSetup() {
-    // The in-game settings panel applies the stored transmitter layout at its set-up; until it
-    // exists the scene controller does, so a stored layout holds from the start of the run.
+    // The in-game settings panel applies the stored layout, tilt and volumes at its set-up; a
+    // scene without one still applies the stored layout, so it holds from the start of the run.
+    if (SettingsController* settings = guiController ? guiController->settings_gui.Get() : nullptr) {
+        settings->Setup();
+        return;
+    }
     if (!inputController) return;
     inputController->LoadRemoteMode();
     inputController->SetupControl();
@@ -447,6 +453,7 @@ Routine SceneController_game::FastRestartCR() {
     if (cameraController) cameraController->Setup();
     Log::Info("FastRestart() SceneController ---- step 2");
     if (guiController) guiController->GetGameObject().BroadcastMessage("FastRestart");
+    if (SettingsVehicleController* options = SettingsVehicleController::Instance()) options->FastRestart();
     // A HUD under the window manager's object has had the broadcast already.
     if (main_gui && !(guiController && main_gui->GetTransform().IsChildOf(guiController->GetTransform())))
         main_gui->GetGameObject().BroadcastMessage("FastRestart");

@@ -27,7 +27,8 @@
 // change the take-off spot.
 // The level-of-detail controller (lodController, optional) is set up with the device class at the
 // first set-up and started by the airstrip manager around the take-off strip's area.
-// Not yet here: the calls into the settings panel and achievements.
+// The settings window (the window manager's settings_gui) is set up at start0, and the vehicle
+// options panel again at a fast restart. Not yet here: achievements.
 // The tips (tipController, optional scene data) are checked after the start hold, and start1
 // waits until the player has paged through them.
 #pragma once
@@ -285,6 +286,8 @@ public:
     void LeaveMatchForMenu() override;
     GameObject* GameModeRoot() const override { return actual_gameMode_root.Get(); }
     PersistanceController* Carrier() const override;
+    int VehicleType() const override { return v_type; }
+    bool VehicleOptsDisabled() const override { return disableVehicleOpts; }
 
     // ---- what the game modes use of the hub ----
     Component* PlaneScript() const override { return planeScript.Get(); }

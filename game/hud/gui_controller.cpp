@@ -10,6 +10,7 @@
 #include "game/common/vr_helper.h"
 #include "game/hud/hud_scene.h"
 #include "game/hud/main_gui.h"
+#include "game/hud/settings_controller.h"
 #include "game/shell/music_controller.h"
 
 namespace pw {
@@ -41,6 +42,7 @@ void GuiController::Reflect(TypeBuilder<GuiController>& t) {
     PW_FIELD(t, hasMap);
     PW_FIELD(t, mapController);
     PW_FIELD(t, black_screen);
+    PW_FIELD(t, settings_gui);
     PW_MESSAGE(t, GuiAction);
     PW_MESSAGE(t, PauseGame);
     PW_MESSAGE(t, UnPauseGame);

@@ -11,7 +11,7 @@
 //
 // The map (mapController, the map's object) is told "ShowMap" and "HideMap", the camera rig
 // "ChangeCamera", and the music player "InGameMenuMusicIn" and "InGameMenuMusicOut", by name.
-// Not here yet: the settings panel.
+// The settings window's controller (settings_gui) is scene data that the scene controller reads.
 #pragma once
 
 #include <vector>
@@ -25,6 +25,7 @@ namespace pw {
 class AudioListener;
 class Camera;
 class IHudScene;
+class SettingsController;
 
 class GuiController final : public Behaviour {
 public:
@@ -59,6 +60,7 @@ public:
     Ref<GameObject> mapController;
     Ref<GameObject> finger_manager_obj;
     Ref<GameObject> black_screen;
+    Ref<SettingsController> settings_gui;
 
     // ---- run-time ----
     bool gamePaused = false;

@@ -9,7 +9,11 @@
 // and the achievement toast (AchievementDisplay); the instruments (the objective arrow
 // ArrowController, the round gauge RoundIndicator, the compass MyCompass, the mini map MiniMap, the
 // viewport placement PlaceToNormalizedCameraValue) and the pro-inverted and microphone toggles
-// (ProInvertedButton, MicPressableButton). The scene hub is reached through IHudScene.
+// (ProInvertedButton, MicPressableButton); the settings window (SettingsController, its
+// buttons Settings_button and the drag slider generic_slider), the options menu (OptionsMenu and
+// its key OptionsMenuShowHide), the vehicle options panel (SettingsVehicleController, which the
+// plane reaches as flight's VehicleOptionsPanel) and the helicopter advanced setup
+// (SettingsAdvancedController). The scene hub is reached through IHudScene.
 //
 // Owns: what the player sees of a run on the interface layer, and the ways out of a run.
 // May call: the engine; common (texts, the active-state setter, the VR switch, the scene hub
@@ -21,7 +25,9 @@
 // Gui_Audio_Controller, GuiTextureLoader, GameEndWindow, GameEndButton, GameEndButton_retry,
 // GameEndButton_Menu, InGameInfoWindow, InGameInfoNext, InfoWindow, InfoWindowNextButton,
 // TipsController, AchievementDisplay, ArrowController, RoundIndicator, MyCompass, MiniMap,
-// PlaceToNormalizedCameraValue, ProInvertedButton, MicPressableButton, through
+// PlaceToNormalizedCameraValue, ProInvertedButton, MicPressableButton, generic_slider,
+// Settings_button, SettingsController, OptionsMenu, OptionsMenuShowHide, SettingsVehicleController,
+// SettingsAdvancedController, through
 // RegisterHud (module "hud").
 #pragma once
 
@@ -49,6 +55,13 @@
 #include "game/hud/round_indicator.h"
 #include "game/hud/simple_info.h"
 #include "game/hud/tips_controller.h"
+#include "game/hud/generic_slider.h"
+#include "game/hud/options_menu.h"
+#include "game/hud/options_menu_show_hide.h"
+#include "game/hud/settings_advanced_controller.h"
+#include "game/hud/settings_button.h"
+#include "game/hud/settings_controller.h"
+#include "game/hud/settings_vehicle_controller.h"
 
 namespace pw {
 

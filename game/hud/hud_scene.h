@@ -1,7 +1,7 @@
 // IHudScene: what the HUD and the window manager call on the scene hub of a game scene (the
 // SceneController_game on the object "SceneController"): the start flags and the start hold, the
 // player's life, the pause broadcasts to the vehicle, the fast restart, the mode's root object,
-// the carrier of the run and the match. The hub implements it; FindSceneHub<IHudScene> finds it.
+// the carrier of the run and the match, and what the settings panels read of the vehicle. The hub implements it; FindSceneHub<IHudScene> finds it.
 #pragma once
 
 namespace pw {
@@ -38,6 +38,11 @@ public:
     virtual void LeaveMatchForMenu() = 0;
     virtual GameObject* GameModeRoot() const = 0;
     virtual PersistanceController* Carrier() const = 0;
+    // The settings panels: the vehicle kind (1 plane, 2 helicopter), whether the run hides the
+    // vehicle options, and the device class the interface is laid out for.
+    virtual int VehicleType() const = 0;
+    virtual bool VehicleOptsDisabled() const = 0;
+    virtual int DeviceClass() const = 0;
 };
 
 }  // namespace pw

@@ -29,6 +29,13 @@ void RegisterHud(App& app) {
         PW_TYPE(t, PlaceToNormalizedCameraValue);
         PW_TYPE(t, ProInvertedButton);
         PW_TYPE(t, MicPressableButton);
+        PW_TYPE(t, generic_slider);
+        PW_TYPE(t, Settings_button);
+        PW_TYPE(t, SettingsController);
+        PW_TYPE(t, OptionsMenu);
+        PW_TYPE(t, OptionsMenuShowHide);
+        PW_TYPE(t, SettingsVehicleController);
+        PW_TYPE(t, SettingsAdvancedController);
     });
 }
 

@@ -297,7 +297,7 @@ TEST(MainGui, BackKeyIsIgnoredBeforeStart1AndWhilePaused) {
     input->PressBack();
     r.app->RunFor(1.0);
     EXPECT_EQ(r.app->LogCount("LoadMenu()       >>>  start"), 0);
-    r.windows->GuiAction(0);
+    EXPECT_FALSE(r.windows->gamePaused) << "the back key closes the pause menu instead";
     input->PressBack();
     r.app->RunFrames(2);
     EXPECT_EQ(r.app->LogCount("LoadMenu()       >>>  start"), 1);
