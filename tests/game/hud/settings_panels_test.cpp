@@ -208,14 +208,14 @@ TEST(SettingsController, StoredLayoutTiltAndVolumesAreAppliedAtTheNextStart) {
     EXPECT_FLOAT_EQ(r.app->GetSystem<AudioSystem>()->MasterVolume(), 0.3f);
     auto* music = r.app->FindObjectOfType<MusicController>();
     ASSERT_NE(music, nullptr);
-    EXPECT_FLOAT_EQ(music->volume, 0.6f);
+    EXPECT_FLOAT_EQ(music->music_volume, 0.6f);
     // Each frame while the window is up the sliders reach the listener and the music.
     ASSERT_TRUE(r.OpenWindow());
     r.settings->volume_slider->actual_level = 0.9f;
     r.settings->music_volume_slider->actual_level = 0.1f;
     r.app->RunFrames(1);
     EXPECT_FLOAT_EQ(r.app->GetSystem<AudioSystem>()->MasterVolume(), 0.9f);
-    EXPECT_FLOAT_EQ(music->volume, 0.0f) << "0.15 or less is silence";
+    EXPECT_FLOAT_EQ(music->music_volume, 0.0f) << "0.15 or less is silence";
     r.app->RunFrames(10);
     EXPECT_EQ(r.app->LogCount("Volume touched 0.15, rounded to 0"), 1) << "the player hears a level once, not every frame";
 }

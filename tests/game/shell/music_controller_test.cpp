@@ -358,6 +358,7 @@ TEST(MusicController, PlayTrackLeavesPlayingMusicAloneUnlessForced) {
 TEST(MusicController, TheMenuPlaysItsTrackAtFullVolumeIgnoringTheListenerVolume) {
     auto app = MakeGameApp();
     app->Prefs().SetFloat("MusicVolume", 0.4f);
+    app->Prefs().SetFloat("slider_3", 0.4f);  // the settings panel's music slider, which sets it after start0
     ASSERT_TRUE(app->LoadSceneNow("NeutralScene"));
     ASSERT_TRUE(app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, kFrames10s, "the menu"));
     app->RunFrames(2);
@@ -430,6 +431,7 @@ TEST(MusicController, TheFreeFlightModeStartsItsPlaylistAtTheStoredVolume) {
 TEST(MusicController, ThePauseWindowSwitchesToThePauseTrackAndBack) {
     HudRig r;
     r.app->Prefs().SetFloat("MusicVolume", 0.8f);
+    r.app->Prefs().SetFloat("slider_3", 0.8f);  // the settings panel's music slider, which sets it after start0
     ASSERT_TRUE(r.Started());
     auto* music = r.app->FindObjectOfType<MusicController>();
     ASSERT_NE(music, nullptr);
