@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/math.h"
 
@@ -19,6 +20,8 @@ class Collider;
 class Component;
 class GameObject;
 class InputController;
+class MagnetButton;
+class MagnetButtonTarget;
 class PlaneController;
 class Transform;
 
@@ -82,6 +85,11 @@ public:
     virtual void SetupVehicleStartPos(Transform* start_pos) {}
     // The game area controller's SetupStartArea; nothing while the scene has none.
     virtual void SetupStartArea(int area_n) {}
+    // ---- the cargo hook ----
+    // MainGui.magnet_buttons: the HUD's magnet buttons (none without a HUD).
+    virtual std::vector<MagnetButton*> MagnetButtons() const { return {}; }
+    // MainGui.SetupMagnetButtons: links the HUD's magnet buttons to the hook and hides them.
+    virtual void SetupMagnetButtons(MagnetButtonTarget* hookController) {}
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

@@ -38,7 +38,7 @@ TEST(SceneController_menu, CheckStuffFillsTheModeAndVehicleListsFromTheStoredCho
          {"Free Flight", "Airliner", "Combat Flight"}, {"Floatplane"}, 0},
         {"a track without vehicles gives all vehicles", false, {}, {}, true, true, 0, 1, 0,
          {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Aerobat", "Cub", "Floatplane", "Cub Gun", "Cub Bomber", "Cub Cannon", "Water Bomber",
-          "Arcade Jet", "Quadcopter", "UFO"}, 0},
+          "Arcade Jet", "Quadcopter", "UFO", "Cargo Plane", "Hook Heli"}, 0},
         {"out-of-range keys read as 0", false, {}, {}, true, false, 5, 9, 7,
          {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Cub", "Floatplane", "Arcade Jet", "Quadcopter", "UFO"}, 2},
         {"negative keys read as 0", false, {}, {}, true, false, -1, -2, -3,
