@@ -38,7 +38,9 @@ void CargoHook::MagnetOff() {
     if (!hooked || !magnetOn) return;
     if (obj_joint) {
         GetApp().Destroy(obj_joint.Get());
-        if (hookedCrate) hookedCrate->SendMessage("ReleaseCrate", MessageRequire::Required);
+        // A crate that is going (it lets the hook go from its own destroy) hears nothing more.
+        if (hookedCrate && !hookedCrate->IsBeingDestroyed())
+            hookedCrate->SendMessage("ReleaseCrate", MessageRequire::Required);
     } else {
         Log::Error("CargoHookERROR, cargo hooked object doesn't have fixedJoint !!! ");
     }

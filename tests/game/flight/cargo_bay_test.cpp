@@ -10,6 +10,7 @@
 #include "engine/physics/primitive_colliders.h"
 #include "engine/physics/rigidbody.h"
 #include "game/flight/airfield_run.h"
+#include "game/controls/generic_controller.h"
 #include "game/flight/cargo_bay.h"
 #include "game/modes/cargo_crate_plane.h"
 
@@ -212,6 +213,31 @@ TEST(CargoBay, TheShippedCargoPlaneOpensItsBayWithTurbulenceOnlyOnceBothDoorsAre
     bay->cargo_b_contr->GetGameObject().SendMessage("FingerEnd");
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return !bay->opened; }, 60 * 20, "the doors shutting"));
     EXPECT_FALSE(run.plane->turbolence);
+    EXPECT_EQ(run.app->ErrorCount(), 0);
+}
+
+TEST(CargoBay, TheShippedCargoPlaneAnswersThePadsDoorAndReleaseButtons) {
+    AirfieldRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(3, true, 0, "Airfield", "CargoPlane"));
+    auto* bay = run.app->FindObjectOfType<CargoBay>();
+    ASSERT_NE(bay, nullptr);
+    ASSERT_TRUE(bay->cargo_loaded);
+    run.input->SetGamepad(std::make_unique<GenericController>(run.app.get()));
+    auto* input = run.app->GetSystem<InputSystem>();
+    // The release trigger with the doors shut keeps the crate.
+    input->SetGamepadTrigger(GamepadSide::Right, 1);
+    run.app->RunFrames(2);
+    input->SetGamepadTrigger(GamepadSide::Right, 0);
+    EXPECT_TRUE(bay->cargo_loaded);
+    input->SetGamepadButton("A", true);
+    run.app->RunFrames(1);
+    input->SetGamepadButton("A", false);
+    EXPECT_TRUE(bay->move) << "the door button";
+    ASSERT_TRUE(run.app->RunUntilOrFail([&] { return bay->opened; }, 60 * 20, "the bay's doors"));
+    input->SetGamepadTrigger(GamepadSide::Right, 1);
+    run.app->RunFrames(2);
+    input->SetGamepadTrigger(GamepadSide::Right, 0);
+    EXPECT_FALSE(bay->cargo_loaded) << "the release trigger";
 }
 
 }  // namespace

@@ -179,6 +179,7 @@ TEST(CargoHook, ACrateDestroyedWhileItHangsLetsTheHookGo) {
     ASSERT_TRUE(r.hook->hooked);
     r.app.Destroy(r.crate);
     r.app.RunFrames(1);
+    EXPECT_EQ(r.app.ErrorCount(), 0);
     EXPECT_FALSE(r.hook->hooked);
     EXPECT_FALSE(r.hook->magnetOn);
     ASSERT_TRUE(r.app.RunUntilOrFail([&] { return r.hook->magnetOn; }, 60 * 3, "the magnet's re-arm"));
@@ -290,6 +291,7 @@ TEST(CargoHookController, TheShippedHookHelicopterLiftsACrateOnTheRealPhysicsAnd
     ASSERT_TRUE(run.app->RunUntilOrFail([&] { return rig.actual_status == 1; }, 60 * 3, "the re-arm"));
     EXPECT_TRUE(rig.hook->magnetOn);
     EXPECT_FALSE(run.heli->destroyed);
+    EXPECT_EQ(run.app->ErrorCount(), 0);
 }
 
 }  // namespace
