@@ -21,10 +21,6 @@ void CargoHookController::Reflect(TypeBuilder<CargoHookController>& t) {
     PW_FIELD(t, heliController);
     PW_FIELD(t, hookActive);
     PW_FIELD(t, heliJoint);
-    PW_MESSAGE(t, MagnetButton);
-    PW_MESSAGE(t, ActivateHook);
-    PW_MESSAGE(t, UnHook);
-    PW_MESSAGE(t, ResetMagnet);
 }
 
 void CargoHookController::Start() {
