@@ -6,7 +6,11 @@
 // to the mode as "Landed" with the strip id) and the floats of float planes (MyFloater); the
 // rotary-wing vehicles: HeliController2 (helicopter, quadcopter and UFO models, landing on pads,
 // damage and crash), its visual body HeliSmoother, the older HeliController, the helipads'
-// radar (HeliPadController) and the helicopter start positions (StartPositionsController_heli).
+// radar (HeliPadController) and the helicopter start positions (StartPositionsController_heli);
+// the cargo plane's bay (CargoBay with its CargoDoors, the crate it carries reached through
+// CargoCratePlaneLink, its buttons bound through IScriptButton) and the helicopter's magnet hook
+// (CargoHookController, the rig, and CargoHook at the cable's end; the HUD's magnet buttons are
+// asked of the hub).
 // The scene hub is reached through IFlightScene.
 //
 // Guarantees: with play off the plane applies nothing; a parked plane with zero thrust is braked
@@ -37,12 +41,15 @@
 // Registers: PlaneController, PlaneSmoother, JetEngineController, MyShadow, PlaneSetup,
 // AirstripManager, LandingStrip, Landing_strip_collider, MyFloater, PartCollider,
 // PropellerCollider, HeliController2, HeliSmoother, HeliController, HeliPadController,
-// StartPositionsController_heli, through
+// StartPositionsController_heli, CargoBay, CargoHook, CargoHookController, through
 // RegisterFlight (module "flight").
 #pragma once
 
 #include "engine/core/app.h"
 #include "game/flight/airstrip_manager.h"
+#include "game/flight/cargo_bay.h"
+#include "game/flight/cargo_hook.h"
+#include "game/flight/cargo_hook_controller.h"
 #include "game/flight/flight_scene.h"
 #include "game/flight/flight_sim.h"
 #include "game/flight/heli_controller.h"

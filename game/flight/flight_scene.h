@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math/math.h"
 
@@ -20,6 +21,8 @@ class Collider;
 class Component;
 class GameObject;
 class InputController;
+class MagnetButton;
+class MagnetButtonTarget;
 class PlaneController;
 class Transform;
 
@@ -87,6 +90,11 @@ public:
     virtual void DroneModeConfirmed(int mode) {}
     // The HUD's drone controls (the flight modes and return-home) come up: the vehicle is a drone.
     virtual void ShowDroneControls() {}
+    // ---- the cargo hook ----
+    // MainGui.magnet_buttons: the HUD's magnet buttons (none without a HUD).
+    virtual std::vector<MagnetButton*> MagnetButtons() const { return {}; }
+    // MainGui.SetupMagnetButtons: links the HUD's magnet buttons to the hook and hides them.
+    virtual void SetupMagnetButtons(MagnetButtonTarget* hookController) {}
 };
 
 // The scene hub on the object "SceneController", else the first component that implements it.

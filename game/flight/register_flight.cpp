@@ -24,6 +24,9 @@ void RegisterFlight(App& app) {
         PW_TYPE(t, HeliController);
         PW_TYPE(t, HeliPadController);
         PW_TYPE(t, StartPositionsController_heli);
+        PW_TYPE(t, CargoBay);
+        PW_TYPE(t, CargoHook);
+        PW_TYPE(t, CargoHookController);
     });
 }
 

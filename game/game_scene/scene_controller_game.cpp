@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/cameras/main_camera_controller.h"
+#include "game/controls/fire_button.h"
 #include "game/controls/input_controller.h"
 #include "game/flight/airstrip_manager.h"
 #include "game/flight/plane_controller.h"
@@ -339,6 +340,18 @@ void SceneController_game::PauseFromWindows() {
 
 void SceneController_game::ActivateProInvertedButtons() {
     if (main_gui) main_gui->ActivateProInvertedButtons();
+}
+
+std::vector<MagnetButton*> SceneController_game::MagnetButtons() const {
+    std::vector<MagnetButton*> out;
+    if (main_gui)
+        for (auto& m : main_gui->magnet_buttons)
+            if (m) out.push_back(m.Get());
+    return out;
+}
+
+void SceneController_game::SetupMagnetButtons(MagnetButtonTarget* hookController) {
+    if (main_gui) main_gui->SetupMagnetButtons(hookController);
 }
 
 void SceneController_game::SetupVehicleStartPos(Transform* start_pos) {

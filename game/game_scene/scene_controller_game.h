@@ -264,6 +264,9 @@ public:
         return overrideEngineVol;
     }
     Component* HeliScript() const override { return heliScript2.Get(); }
+    // ---- what the cargo hook uses of the hub ----
+    std::vector<MagnetButton*> MagnetButtons() const override;
+    void SetupMagnetButtons(MagnetButtonTarget* hookController) override;
 
     // ---- the cameras (scene_controller_camera.cpp) ----
     void SetTarget(Transform* target, Transform* insideTarget);

@@ -9,13 +9,14 @@
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
 #include "game/common/i_vr_button.h"
+#include "game/flight/script_button.h"
 
 namespace pw {
 
 class Mesh;
 class MeshFilter;
 
-class Button_univ final : public Behaviour, public IVRButton {
+class Button_univ final : public Behaviour, public IVRButton, public IScriptButton {
 public:
     int this_id = 0;
     bool send_id = false;
@@ -43,6 +44,7 @@ public:
         functionToCall = ftc;
         script_obj = so;
     }
+    void BindScript(GameObject* target, const std::string& functionName) override { Setup(target, functionName); }
     // Starts the press routine unless a press is being carried out.
     void Press();
     int PressesDone() const { return pressesDone_; }

@@ -5,7 +5,8 @@
 // the next-track step (NextTrack), the end-window call (EndWindowCall) and the strips a route
 // flies to (RouteStrips). Each mode's own sequence of steps stays in its own file. The two combat
 // modes (CombatModeController, CombatModeController_plane) so far hold what their targets,
-// turrets and launchers report to, and the plane mode's track set-up.
+// turrets and launchers report to, and the plane mode's track set-up. The cargo crates so far
+// answer the magnet hook (CargoCrate) and the cargo bay's release (CargoCratePlane).
 //
 // Owns: what a mode adds to a run (its countdown, its start, its objectives, its ends).
 // May call: the engine; combat (the links its modes implement, targets, spawn points, the weapon
@@ -13,7 +14,7 @@
 // tables), shell (carrier, music, sound pool), flight (the plane, the strips), controls (the
 // control mode); game_scene only through IModeScene.
 // Registers: GameModeController, FreeFlightController, AirbusModeController, CombatModeController,
-// CombatModeController_plane, through RegisterModes
+// CombatModeController_plane, CargoCrate, CargoCratePlane, through RegisterModes
 // (module "modes").
 #pragma once
 

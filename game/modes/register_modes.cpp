@@ -2,6 +2,8 @@
 
 #include "engine/reflect/module.h"
 #include "game/modes/airbus_mode_controller.h"
+#include "game/modes/cargo_crate.h"
+#include "game/modes/cargo_crate_plane.h"
 #include "game/modes/combat_mode_controller.h"
 #include "game/modes/combat_mode_controller_plane.h"
 #include "game/modes/free_flight_controller.h"
@@ -16,6 +18,8 @@ void RegisterModes(App& app) {
         PW_TYPE(t, AirbusModeController);
         PW_TYPE(t, CombatModeController);
         PW_TYPE(t, CombatModeController_plane);
+        PW_TYPE(t, CargoCrate);
+        PW_TYPE(t, CargoCratePlane);
     });
 }
 

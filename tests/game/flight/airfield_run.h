@@ -23,9 +23,10 @@ namespace pw {
 // 6 Cub Bomber, 7 Cub Cannon, 8 Water Bomber, 9 Arcade Jet, 10 Quadcopter, 11 UFO, 12 VTOL.
 // The Airfield's free flight on its first track with a vehicle of the catalogue, started from the
 // menu (or another scenario's, with its scene); its scene hub (null with a test failure when it
-// did not start).
+// did not start). A vehicle template named by its resource may stand in for the catalogue's: the
+// carrier is pointed at it before the game scene loads the vehicle.
 inline SceneController_game* OpenAirfield(TestApp& app, int vehicle, int scenario = 0,
-                                          const std::string& scene = "Airfield") {
+                                          const std::string& scene = "Airfield", const std::string& resource = "") {
     SceneController_game* sc = nullptr;
     [&] {
         ASSERT_TRUE(app.LoadSceneNow("MainMenu"));
@@ -33,6 +34,13 @@ inline SceneController_game* OpenAirfield(TestApp& app, int vehicle, int scenari
         auto* menu = app.FindObjectOfType<SceneController_menu>();
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(menu->StartGame(GameChoice{scenario, 0, 0, vehicle, false}));  // free flight, first track
+        if (!resource.empty()) {
+            ASSERT_TRUE(app.RunUntilOrFail([&] { return app.ActiveSceneName() != "MainMenu"; }, 600, "leaving the menu"));
+            auto* persis = app.FindObjectOfType<PersistanceController>();
+            ASSERT_NE(persis, nullptr);
+            persis->vehicle_resource = resource;
+            persis->tracks_vehicles.clear();
+        }
         ASSERT_TRUE(app.RunUntilOrFail([&] { return app.ActiveSceneName() == scene; }, 600, "the game scene"));
         app.RunFrames(1);
         sc = app.FindObjectOfType<SceneController_game>();
@@ -49,8 +57,9 @@ struct AirfieldRun {
     Vector3 start;
 
     // Another scenario of the catalogue (its index and scene) may be given.
-    void Start(int vehicle = 3, bool releaseHold = true, int scenario = 0, const std::string& scene = "Airfield") {
-        ASSERT_NO_FATAL_FAILURE(sc = OpenAirfield(*app, vehicle, scenario, scene));
+    void Start(int vehicle = 3, bool releaseHold = true, int scenario = 0, const std::string& scene = "Airfield",
+               const std::string& resource = "") {
+        ASSERT_NO_FATAL_FAILURE(sc = OpenAirfield(*app, vehicle, scenario, scene, resource));
         ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->vehicle_ready && sc->start0; }, 600, "the plane's set-up"));
         plane = app->FindObjectOfType<PlaneController>();
         ASSERT_NE(plane, nullptr);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,9 @@ struct HeliRun {
     Rigidbody* rb = nullptr;
     InputController* input = nullptr;
 
-    void Start(int vehicle = kHeli, bool releaseHold = true) {
-        ASSERT_NO_FATAL_FAILURE(sc = OpenAirfield(*app, vehicle));
+    // A helicopter template named by its resource may stand in for the catalogue's.
+    void Start(int vehicle = kHeli, bool releaseHold = true, const std::string& resource = "") {
+        ASSERT_NO_FATAL_FAILURE(sc = OpenAirfield(*app, vehicle, 0, "Airfield", resource));
         ASSERT_TRUE(app->RunUntilOrFail([&] { return sc->heliScript2 && sc->start0; }, 600, "the helicopter's set-up"));
         heli = app->FindObjectOfType<HeliController2>();
         ASSERT_NE(heli, nullptr);

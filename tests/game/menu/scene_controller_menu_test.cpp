@@ -38,11 +38,11 @@ TEST(SceneController_menu, CheckStuffFillsTheModeAndVehicleListsFromTheStoredCho
          {"Free Flight", "Airliner", "Combat Flight"}, {"Floatplane"}, 0},
         {"a track without vehicles gives all vehicles", false, {}, {}, true, true, 0, 1, 0,
          {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Aerobat", "Cub", "Floatplane", "Cub Gun", "Cub Bomber", "Cub Cannon", "Water Bomber",
-          "Arcade Jet", "Quadcopter", "UFO", "VTOL", "Drone"}, 0},
+          "Arcade Jet", "Quadcopter", "UFO", "VTOL", "Drone", "Cargo Plane", "Hook Heli"}, 0},
         {"out-of-range keys read as 0", false, {}, {}, true, false, 5, 9, 7,
-         {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Cub", "Floatplane", "Arcade Jet", "Quadcopter", "UFO", "VTOL", "Drone"}, 2},
+         {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Cub", "Floatplane", "Arcade Jet", "Quadcopter", "UFO", "VTOL", "Drone", "Cargo Plane", "Hook Heli"}, 2},
         {"negative keys read as 0", false, {}, {}, true, false, -1, -2, -3,
-         {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Cub", "Floatplane", "Arcade Jet", "Quadcopter", "UFO", "VTOL", "Drone"}, 2},
+         {"Free Flight", "Airliner", "Combat Flight"}, {"Trainer", "Heli", "Cub", "Floatplane", "Arcade Jet", "Quadcopter", "UFO", "VTOL", "Drone", "Cargo Plane", "Hook Heli"}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
