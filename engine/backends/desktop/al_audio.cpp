@@ -95,7 +95,10 @@ void AlAudio::ApplySpatial(unsigned id, const AudioSource& source) {
     lib_->alSourcef(id, AL_MAX_DISTANCE, std::max(source.maxDistance, source.minDistance));
     lib_->alSourcef(id, AL_ROLLOFF_FACTOR, spatial ? 1.0f : 0.0f);
     lib_->alSourcef(id, AL_PITCH, AlPitch(source.pitch));
-    lib_->alSourcef(id, AL_GAIN, source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f));
+    // The master volume scales each source (not the listener), so that a source that ignores it
+    // (the music) keeps its own level.
+    const float master = source.ignoreListenerVolume || !system_ ? 1.0f : system_->MasterVolume();
+    lib_->alSourcef(id, AL_GAIN, source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f) * master);
 }
 
 void AlAudio::PlayOneShot(AudioSource& source, AudioClip& clip) {
@@ -147,7 +150,7 @@ void AlAudio::Update(App& app) {
 
     // The listener.
     const bool muted = system->ApplicationMute();
-    lib_->alListenerf(AL_GAIN, muted ? 0.0f : system->MasterVolume());
+    lib_->alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
     if (AudioListener* listener = system->ActiveListener()) {
         const Transform& t = listener->GetTransform();
         float p[3];
