@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/core/transform_watch.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_proxy.h"
 #include "engine/physics/physics_world.h"
@@ -56,6 +59,23 @@ struct PhysicsWorld::Impl {
     Filter filter;
     btRigidBody anchor;   // the fixed end of joints connected to the world (never in the world)
     btCompoundShape placeholder{false, 0};   // a body's shape while its own is being rebuilt
+
+    // The transforms of the registered colliders and bodies: a Sync looks at the poses of those
+    // that moved only, so what stands still costs nothing per step or query.
+    TransformWatch watch;
+    std::vector<const Transform*> moved;
+    std::vector<Rigidbody*> movedBodies;
+    // Colliders whose owner is to be found again (new, or a body above them came or went).
+    std::vector<Collider*> unresolved;
+    // Each collider's place in colliders_, for a removal in constant time.
+    std::unordered_map<const Collider*, size_t> colliderSlot;
+    // The fields of every collider and body are compared by the step, by Sync(), between frames
+    // by every query, and inside a frame by its first query and the first after each step: a frame
+    // full of queries (turrets' sight lines) does not compare them all for each.
+    bool query = false;
+    bool inFrame = false;
+    bool fieldsSeen = false;            // inside this frame, since fieldsStep
+    int64_t fieldsStep = -1;
 };
 
 // Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.
