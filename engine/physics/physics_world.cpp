@@ -28,6 +28,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));   // our layer applies gravity with the other forces
     world.setForceUpdateAllAabbs(false);    // static objects refresh theirs when they move
+    // Each time static objects join its tree, the broadphase re-balances that tree by one percent
+    // of its leaves a step until it has gone through all of them: a static collider switched on
+    // (an area of the level-of-detail grid shown) would cost steps in proportion to every static
+    // collider there is. One leaf a step keeps that cost flat; insertion already places a leaf
+    // beside its nearest neighbours.
+    broadphase.m_fupdates = 0;
     anchor.setWorldTransform(btTransform::getIdentity());
 }
 
