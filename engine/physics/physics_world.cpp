@@ -19,6 +19,75 @@ namespace pw {
 // ---------------------------------------------------------------------------------------------
 // Bullet objects
 
+PhysicsWorld::Impl::World::World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                 btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    void* mem = btAlignedAlloc(sizeof(Islands), 16);
+    auto* islands = new (mem) Islands();
+    islands->bodies = &ordered;
+    m_islandManager = islands;
+    m_ownsIslandManager = true;   // freed by Bullet's destructor, as its own would be
+}
+
+const btAlignedObjectArray<btRigidBody*>& PhysicsWorld::Impl::World::OrderedBodies() {
+    ordered.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) ordered.push_back(m_nonStaticRigidBodies[i]);
+    // Mostly in order already: an insertion sort.
+    for (int i = 1; i < ordered.size(); ++i) {
+        btRigidBody* b = ordered[i];
+        int j = i - 1;
+        for (; j >= 0 && ordered[j]->getWorldArrayIndex() > b->getWorldArrayIndex(); --j) ordered[j + 1] = ordered[j];
+        ordered[j + 1] = b;
+    }
+    return ordered;
+}
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+    const auto& bodies = OrderedBodies();
+    for (int i = 0; i < bodies.size(); ++i)
+        if (getForceUpdateAllAabbs() || bodies[i]->isActive()) updateSingleAabb(bodies[i]);
+}
+
+void PhysicsWorld::Impl::World::saveKinematicState(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+    }
+}
+
+void PhysicsWorld::Impl::Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    static_cast<World*>(world)->OrderedBodies();
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+        btRigidBody* o = (*bodies)[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void PhysicsWorld::Impl::Islands::storeIslandActivationState(btCollisionWorld*) {
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+        btRigidBody* o = (*bodies)[i];
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
+    }
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
     : dispatcher(&config, owner),
       world(&dispatcher, &broadphase, &solver, &config),

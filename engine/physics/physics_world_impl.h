@@ -2,6 +2,7 @@
 // back through, and small helpers shared by the world's sources.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -30,12 +31,25 @@ struct PhysicsWorld::Impl {
         PhysicsWorld* owner;
     };
 
+    // Bullet's island bookkeeping over the bodies alone. Bullet's own walks every collision object
+    // each step, static ones included, to give them the tags they keep anyway (no island, no
+    // solver slot); this one walks the bodies, in the world's order, so the islands come out the
+    // same.
+    struct Islands : btSimulationIslandManager {
+        const btAlignedObjectArray<btRigidBody*>* bodies = nullptr;   // sorted by world index
+        void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+        void storeIslandActivationState(btCollisionWorld* world) override;
+    };
+
     // Bullet's world, less its integration of sleeping bodies: they have no velocity (Bullet zeroes
     // it when they fall asleep), so their predicted pose is the one they have; nothing reads it
     // while they sleep (no swept boxes, and a sleeping body has no motion to sweep), and a woken body's next
-    // integration predicts afresh.
+    // integration predicts afresh. Its per-step walks go over the bodies, not over every collision
+    // object: static objects refresh their boxes when they move, are never kinematic and join no
+    // island, so a static collider costs the step nothing.
     struct World : btDiscreteDynamicsWorld {
-        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config);
         void predictUnconstraintMotion(btScalar dt) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -44,6 +58,13 @@ struct PhysicsWorld::Impl {
                 body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
             }
         }
+        void updateAabbs() override;
+        void saveKinematicState(btScalar dt) override;
+        // The bodies in the order of the world's array of collision objects (as Bullet's own walks
+        // meet them).
+        const btAlignedObjectArray<btRigidBody*>& OrderedBodies();
+
+        btAlignedObjectArray<btRigidBody*> ordered;
     };
 
     explicit Impl(PhysicsWorld* owner);
