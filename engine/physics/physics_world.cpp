@@ -218,6 +218,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.shapeDirty_ = true;
     bodies_.push_back(&rb);
     impl_->watch.Follow(rb.GetTransform());
+    impl_->carried[&rb.GetTransform()].body = &rb;
     // Colliders below it may belong to it now.
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
         if (c->world_ == this) Unresolve(*c);
@@ -244,6 +245,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     std::erase(bodies_, &rb);
     std::erase(impl_->movedBodies, &rb);
     impl_->watch.Unfollow(rb.GetTransform());
+    Forget(rb.GetTransform(), nullptr, &rb);
     rb.world_ = nullptr;
     attachDirty_ = true;
 }
@@ -257,8 +259,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
     colliders_.push_back(&c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
     impl_->watch.Follow(*c.transform_);
+    impl_->carried[c.transform_].colliders.push_back(&c);
     c.resolved_ = true;   // so that Unresolve queues it
     Unresolve(c);
+}
+
+void PhysicsWorld::Forget(const Transform& t, Collider* c, Rigidbody* rb) {
+    auto it = impl_->carried.find(&t);
+    if (it == impl_->carried.end()) return;
+    if (c) std::erase(it->second.colliders, c);
+    if (rb && it->second.body == rb) it->second.body = nullptr;
+    if (it->second.colliders.empty() && !it->second.body) impl_->carried.erase(it);
 }
 
 void PhysicsWorld::Unresolve(Collider& c) {
@@ -285,6 +296,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!c.resolved_) std::erase(impl_->unresolved, &c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) std::erase(wheels_, w);
     impl_->watch.Unfollow(*c.transform_);
+    Forget(*c.transform_, &c, nullptr);
     c.world_ = nullptr;
     FireExitsFor(c);
 }
@@ -926,14 +938,10 @@ void PhysicsWorld::Sync() {
     posesUnchanged_ = false;
     for (const Transform* t : impl_->moved) {
         if (t->Parent() || t->ChildCount() > 0) t->WorldVersion();
-        for (const auto& comp : t->GetGameObject().Components()) {
-            Component* cp = comp.get();
-            if (auto* c = dynamic_cast<Collider*>(cp)) {
-                if (c->world_ == this && !c->IsDestroyed()) SyncCollider(*c);
-            } else if (auto* rb = dynamic_cast<Rigidbody*>(cp)) {
-                if (rb->world_ == this) impl_->movedBodies.push_back(rb);
-            }
-        }
+        auto it = impl_->carried.find(t);
+        if (it == impl_->carried.end()) continue;
+        for (size_t i = 0; i < it->second.colliders.size(); ++i) SyncCollider(*it->second.colliders[i]);
+        if (it->second.body) impl_->movedBodies.push_back(it->second.body);
     }
     // The rest stood still: only their fields can have changed.
     posesUnchanged_ = true;

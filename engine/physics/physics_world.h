@@ -49,6 +49,7 @@ struct btBroadphaseProxy;
 namespace pw {
 
 class Collider;
+class Transform;
 class Joint;
 class Rigidbody;
 class WheelCollider;
@@ -142,6 +143,7 @@ private:
     // Sync
     void ResolveAttachments();
     void Unresolve(Collider& c);   // its owner is to be found again at the next Sync
+    void Forget(const Transform& t, Collider* c, Rigidbody* rb);   // no longer carried by `t`
     void Detach(Collider& c);
     void Attach(Collider& c, Rigidbody* rb);
     void SyncCollider(Collider& c);

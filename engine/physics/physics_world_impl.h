@@ -84,6 +84,12 @@ struct PhysicsWorld::Impl {
     // The transforms of the registered colliders and bodies: a Sync looks at the poses of those
     // that moved only, so what stands still costs nothing per step or query.
     TransformWatch watch;
+    // What each followed transform carries (its object's registered colliders and body).
+    struct Carried {
+        std::vector<Collider*> colliders;
+        Rigidbody* body = nullptr;
+    };
+    std::unordered_map<const Transform*, Carried> carried;
     std::vector<const Transform*> moved;
     std::vector<Rigidbody*> movedBodies;
     // Colliders whose owner is to be found again (new, or a body above them came or went).
