@@ -6,9 +6,9 @@
 // the tracking's own work, not a growing cloud of bullets.
 //
 // BM_TurretsTracking reports each N's frame against the empty frame. BM_AddedTurretCost times
-// fields of 4 and 64 turrets (with as many launchers) against the empty frame in alternating
-// rounds and compares the cost of one turret at 64, (T64 - T0) / 64, with one at 4,
-// (T4 - T0) / 4: the goal is that it stays flat as N grows.
+// fields of 16 and 64 turrets (with as many launchers) against the empty frame in alternating
+// rounds and compares the cost of one turret at 64, (T64 - T0) / 64, with one at 16,
+// (T16 - T0) / 16: the goal is that it stays flat as N grows.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,7 +30,7 @@
 namespace pw {
 namespace {
 
-constexpr double kAddedTurretRatioGoal = 1.5;
+constexpr double kAddedTurretRatioGoal = 1.2;
 constexpr float kSpacing = 12.0f;   // m between turrets
 
 
@@ -119,20 +119,21 @@ void BM_TurretsTracking(benchmark::State& state) {
 BENCHMARK(BM_TurretsTracking)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Iterations(21)->Unit(benchmark::kMillisecond);
 
 void BM_AddedTurretCost(benchmark::State& state) {
-    TurretField empty(0), four(4), many(64);
-    if (!empty.ok || !four.ok || !many.ok) {
+    TurretField empty(0), some(16), many(64);
+    if (!empty.ok || !some.ok || !many.ok) {
         state.SkipWithError("no turret templates");
         return;
     }
-    std::vector<double> at4Rounds, at64Rounds;
+    std::vector<double> at16Rounds, at64Rounds;
     for (auto _ : state) {
         double t0 = rounds::SecondsPerFrame(empty.app, 160);
-        double t4 = rounds::SecondsPerFrame(four.app, 160);
+        double t16 = rounds::SecondsPerFrame(some.app, 80);
         double t64 = rounds::SecondsPerFrame(many.app, 20);
-        at4Rounds.push_back((t4 - t0) / 4);
+        at16Rounds.push_back((t16 - t0) / 16);
         at64Rounds.push_back((t64 - t0) / 64);
     }
-    rounds::AddedCostCounters(state, "turret", 4, std::move(at4Rounds), 64, std::move(at64Rounds), kAddedTurretRatioGoal);
+    rounds::AddedCostCounters(state, "turret", 16, std::move(at16Rounds), 64, std::move(at64Rounds),
+                              kAddedTurretRatioGoal);
 }
 BENCHMARK(BM_AddedTurretCost)->Iterations(21)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,9 @@
 // - BM_AreaChangeCost: a K x K level-of-detail grid (K = 8, 16, 32) of 100 m areas with scenery,
 //   crossed at a fixed 200 m/s back and forth by the player's trigger (vd = 1), beside the same
 //   grid with the player standing still; the cost of one area change, (T(crossing) - T(still)) per
-//   change, should stay flat as K grows: `area_change_ratio` compares it at 32 with it at 8.
+//   change, should stay flat as K grows: `area_change_ratio` compares it at 32 with it at 8. The
+//   still grid's own frame, less the empty one, should not grow with K either (what stands still
+//   or is switched off costs nothing per frame): `still_grid_ratio` compares it at 32 with it at 8.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,7 +34,8 @@ namespace pw {
 namespace {
 
 constexpr double kBirdCostRatioGoal = 1.5;
-constexpr double kAreaChangeRatioGoal = 1.5;
+constexpr double kAreaChangeRatioGoal = 1.2;
+constexpr double kStillGridRatioGoal = 1.2;
 
 struct World {
     App app{BenchAppOptions()};
@@ -231,16 +234,21 @@ void BM_AreaChangeCost(benchmark::State& state) {
             stillFrame[i].push_back(ts);
         }
     }
-    double med[3];
+    double med[3], stillMed[3];
+    const double te = rounds::Median(e);
     for (size_t i = 0; i < 3; ++i) {
         med[i] = rounds::Median(per[i]);
+        stillMed[i] = rounds::Median(stillFrame[i]);
         std::string k = std::to_string(kSides[i]);
         state.counters["area_change_at_" + k + "_us"] = med[i] * 1e6;
-        state.counters["still_grid_" + k + "_frame_us"] = rounds::Median(stillFrame[i]) * 1e6;
+        state.counters["still_grid_" + k + "_frame_us"] = stillMed[i] * 1e6;
     }
-    state.counters["empty_frame_us"] = rounds::Median(e) * 1e6;
+    state.counters["empty_frame_us"] = te * 1e6;
     state.counters["area_change_ratio"] = med[0] > 0 ? med[2] / med[0] : 999.0;
     state.counters["area_change_ratio_goal"] = kAreaChangeRatioGoal;
+    const double still8 = stillMed[0] - te, still32 = stillMed[2] - te;
+    state.counters["still_grid_ratio"] = still8 > 0 ? still32 / still8 : 999.0;
+    state.counters["still_grid_ratio_goal"] = kStillGridRatioGoal;
 }
 BENCHMARK(BM_AreaChangeCost)->Iterations(15)->Unit(benchmark::kMillisecond);
 

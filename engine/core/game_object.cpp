@@ -1,4 +1,5 @@
 #include "engine/core/app.h"
+#include "engine/core/transform_watch.h"
 
 namespace pw {
 
@@ -21,7 +22,9 @@ void GameObject::SetLayer(int layer) {
         Log::Error("GameObject.layer: " + std::to_string(layer) + " is not a layer (0-31) on '" + name + "'");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    TransformWatch::NoteChanged(*transform_);   // the physics world files its colliders again
 }
 
 bool GameObject::ActiveInHierarchy() const {

@@ -1,4 +1,5 @@
 #include "engine/core/app.h"
+#include "engine/core/transform_watch.h"
 
 #include <algorithm>
 
@@ -10,13 +11,16 @@ void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
 
 void Transform::Changed() {
     ++version_;
+    const bool wasStale = worldStale_;
     Invalidate();
+    if (wasStale) TransformWatch::NoteChanged(*this);   // Invalidate stops at a stale transform
     GetGameObject().GetApp().NotePoseChange();
 }
 
 void Transform::Invalidate() {
     if (worldStale_) return;  // its subtree is stale already
     worldStale_ = true;
+    TransformWatch::NoteChanged(*this);
     for (Transform* c : children_) c->Invalidate();
 }
 

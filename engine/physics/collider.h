@@ -5,6 +5,8 @@
 //
 // Pattern: the fields are read at each physics step (and by queries): changing isTrigger, a size,
 // the object's layer or scale, or moving a static collider's object takes effect at the next step.
+// Queries see moves and layer changes at once; inside a frame they read the other fields at the
+// frame's first query and the first after each step (PhysicsWorld::Sync).
 // Enabling and disabling (Behaviour), activating the object and destroying the collider act at
 // once; pairs it was touching get their exit callbacks on the other side when it leaves.
 // Sharp edge: moving or reshaping a collider that belongs to a body rebuilds that body's compound

@@ -19,6 +19,75 @@ namespace pw {
 // ---------------------------------------------------------------------------------------------
 // Bullet objects
 
+PhysicsWorld::Impl::World::World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                 btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    if (m_ownsIslandManager) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+    }
+    void* mem = btAlignedAlloc(sizeof(Islands), 16);
+    auto* islands = new (mem) Islands();
+    islands->bodies = &ordered;
+    m_islandManager = islands;
+    m_ownsIslandManager = true;   // freed by Bullet's destructor, as its own would be
+}
+
+const btAlignedObjectArray<btRigidBody*>& PhysicsWorld::Impl::World::OrderedBodies() {
+    ordered.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) ordered.push_back(m_nonStaticRigidBodies[i]);
+    // Mostly in order already: an insertion sort.
+    for (int i = 1; i < ordered.size(); ++i) {
+        btRigidBody* b = ordered[i];
+        int j = i - 1;
+        for (; j >= 0 && ordered[j]->getWorldArrayIndex() > b->getWorldArrayIndex(); --j) ordered[j + 1] = ordered[j];
+        ordered[j + 1] = b;
+    }
+    return ordered;
+}
+
+void PhysicsWorld::Impl::World::updateAabbs() {
+    const auto& bodies = OrderedBodies();
+    for (int i = 0; i < bodies.size(); ++i)
+        if (getForceUpdateAllAabbs() || bodies[i]->isActive()) updateSingleAabb(bodies[i]);
+}
+
+void PhysicsWorld::Impl::World::saveKinematicState(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+    }
+}
+
+void PhysicsWorld::Impl::Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    static_cast<World*>(world)->OrderedBodies();
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+        btRigidBody* o = (*bodies)[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void PhysicsWorld::Impl::Islands::storeIslandActivationState(btCollisionWorld*) {
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+        btRigidBody* o = (*bodies)[i];
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
+    }
+}
+
 PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
     : dispatcher(&config, owner),
       world(&dispatcher, &broadphase, &solver, &config),
@@ -28,6 +97,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, 0, 0));   // our layer applies gravity with the other forces
     world.setForceUpdateAllAabbs(false);    // static objects refresh theirs when they move
+    // Each time static objects join its tree, the broadphase re-balances that tree by one percent
+    // of its leaves a step until it has gone through all of them: a static collider switched on
+    // (an area of the level-of-detail grid shown) would cost steps in proportion to every static
+    // collider there is. One leaf a step keeps that cost flat; insertion already places a leaf
+    // beside its nearest neighbours.
+    broadphase.m_fupdates = 0;
     anchor.setWorldTransform(btTransform::getIdentity());
 }
 
@@ -142,10 +217,11 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.EnsureBody();
     rb.shapeDirty_ = true;
     bodies_.push_back(&rb);
+    impl_->watch.Follow(rb.GetTransform());
+    impl_->carried[&rb.GetTransform()].body = &rb;
     // Colliders below it may belong to it now.
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
-        if (c->world_ == this) c->resolved_ = false;
-    attachDirty_ = true;
+        if (c->world_ == this) Unresolve(*c);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -154,12 +230,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     RemoveBodyFromBullet(rb);
     for (Collider* c : rb.colliders_) {
         c->attached_ = nullptr;
-        c->resolved_ = false;
         c->childIndex_ = -1;
+        Unresolve(*c);
     }
     for (WheelCollider* w : rb.wheels_) {
         w->attached_ = nullptr;
-        w->resolved_ = false;
+        Unresolve(*w);
     }
     for (WheelCollider* w : wheels_)
         if (w->groundBody_ == &rb) w->groundBody_ = nullptr;
@@ -167,6 +243,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.children_.clear();
     rb.wheels_.clear();
     std::erase(bodies_, &rb);
+    std::erase(impl_->movedBodies, &rb);
+    impl_->watch.Unfollow(rb.GetTransform());
+    Forget(rb.GetTransform(), nullptr, &rb);
     rb.world_ = nullptr;
     attachDirty_ = true;
 }
@@ -175,18 +254,49 @@ void PhysicsWorld::AddCollider(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
     c.transform_ = &c.GetTransform();
-    c.resolved_ = false;
     c.attached_ = nullptr;
+    impl_->colliderSlot[&c] = colliders_.size();
     colliders_.push_back(&c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
+    impl_->watch.Follow(*c.transform_);
+    impl_->carried[c.transform_].colliders.push_back(&c);
+    c.resolved_ = true;   // so that Unresolve queues it
+    Unresolve(c);
+}
+
+void PhysicsWorld::Forget(const Transform& t, Collider* c, Rigidbody* rb) {
+    auto it = impl_->carried.find(&t);
+    if (it == impl_->carried.end()) return;
+    if (c) std::erase(it->second.colliders, c);
+    if (rb && it->second.body == rb) it->second.body = nullptr;
+    if (it->second.colliders.empty() && !it->second.body) impl_->carried.erase(it);
+}
+
+void PhysicsWorld::Unresolve(Collider& c) {
+    if (c.resolved_) impl_->unresolved.push_back(&c);
+    c.resolved_ = false;
     attachDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.world_ != this) return;
     Detach(c);
-    std::erase(colliders_, &c);
+    // The last collider takes its place: no walk over the others.
+    auto slot = impl_->colliderSlot.find(&c);
+    if (slot != impl_->colliderSlot.end()) {
+        size_t i = slot->second;
+        impl_->colliderSlot.erase(slot);
+        Collider* last = colliders_.back();
+        colliders_.pop_back();
+        if (last != &c) {
+            colliders_[i] = last;
+            impl_->colliderSlot[last] = i;
+        }
+    }
+    if (!c.resolved_) std::erase(impl_->unresolved, &c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) std::erase(wheels_, w);
+    impl_->watch.Unfollow(*c.transform_);
+    Forget(*c.transform_, &c, nullptr);
     c.world_ = nullptr;
     FireExitsFor(c);
 }
@@ -218,12 +328,19 @@ Rigidbody* PhysicsWorld::BodyFor(const Collider& c) const {
 void PhysicsWorld::ResolveAttachments() {
     // Only colliders whose owner may have changed: new ones, those under a body that came or
     // went. (Moves in the hierarchy are caught by the pose signatures in SyncCollider.)
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (c.resolved_) continue;
+    std::vector<Collider*> pending;
+    pending.swap(impl_->unresolved);
+    for (Collider* cp : pending) {
+        Collider& c = *cp;
+        if (c.resolved_ || c.world_ != this) continue;
         Rigidbody* rb = BodyFor(c);
         Detach(c);
         Attach(c, rb);
+    }
+    // Handing the buffer back keeps its storage for the next time.
+    if (impl_->unresolved.empty()) {
+        pending.clear();
+        impl_->unresolved.swap(pending);
     }
 }
 
@@ -327,13 +444,14 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.resolved_) return;
-    Transform& t = *c.transform_;
-    int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger;
-    // No transform moved since the last Sync: a built collider whose fields stand is as it was.
-    if (posesUnchanged_ && c.built_ && layer == c.layer_ && trigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ &&
+    // Its transform did not move and its object's layer did not change (either files it with the
+    // moved ones): a built collider whose own fields stand is as it was.
+    if (posesUnchanged_ && c.built_ && trigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ &&
         c.ShapeKey() == c.builtKey_)
         return;
+    Transform& t = *c.transform_;
+    int layer = c.GetGameObject().Layer();
     // The scale is read again only when a transform up the chain changed. A static collider goes
     // by its world version (no walk up the chain); one on a body hashes the chain's versions, which
     // spares the world matrices of moving bodies' children that nothing else reads.
@@ -788,6 +906,13 @@ void PhysicsWorld::SyncJoints() {
 // ---------------------------------------------------------------------------------------------
 // Sync
 
+void PhysicsWorld::OnFrameBegin() {
+    impl_->inFrame = true;
+    impl_->fieldsSeen = false;
+}
+
+void PhysicsWorld::OnFrameEnd() { impl_->inFrame = false; }
+
 void PhysicsWorld::Sync() {
     if (syncing_ || stepping_) return;
     syncing_ = true;
@@ -806,11 +931,37 @@ void PhysicsWorld::Sync() {
         attachDirty_ = false;
         ResolveAttachments();
     }
-    const uint64_t epoch = app_.PoseEpoch();
-    posesUnchanged_ = epoch == syncedEpoch_;
-    syncedEpoch_ = epoch;
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    // What moved: its colliders are placed again (reading their world pose, which keeps the moves of
+    // their parents reaching the watch), its bodies compared with Bullet's pose.
+    impl_->watch.TakeMoved(impl_->moved);
+    impl_->movedBodies.clear();
+    posesUnchanged_ = false;
+    for (const Transform* t : impl_->moved) {
+        if (t->Parent() || t->ChildCount() > 0) t->WorldVersion();
+        auto it = impl_->carried.find(t);
+        if (it == impl_->carried.end()) continue;
+        for (size_t i = 0; i < it->second.colliders.size(); ++i) SyncCollider(*it->second.colliders[i]);
+        if (it->second.body) impl_->movedBodies.push_back(it->second.body);
+    }
+    // The rest stood still: only their fields can have changed.
+    posesUnchanged_ = true;
+    const int64_t step = app_.GetTime().fixedStepCount;
+    const bool fields = !impl_->query || !impl_->inFrame || !impl_->fieldsSeen || step != impl_->fieldsStep;
+    if (fields) {
+        impl_->fieldsSeen = impl_->inFrame;
+        impl_->fieldsStep = step;
+        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    }
+    posesUnchanged_ = false;
+    for (size_t i = 0; i < impl_->movedBodies.size(); ++i) SyncBody(*impl_->movedBodies[i]);
+    posesUnchanged_ = true;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& rb = *bodies_[i];
+        // Without the field pass, only what a move or a call left to do: a compound to rebuild, a
+        // body to put back into Bullet, a MovePosition.
+        if (fields || rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_)
+            SyncBody(rb);
+    }
     SyncJoints();
     posesUnchanged_ = false;
     syncing_ = false;

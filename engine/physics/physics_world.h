@@ -3,8 +3,10 @@
 //     scale, objects moved by their transforms (a kinematic body is put where its transform says,
 //     with no velocity; a dynamic body whose transform was written is put there keeping its
 //     velocities; a static collider follows its object); settings reach Bullet only when changed;
-//     a body whose compound is rebuilt (a collider reshaped, added or removed) is woken; a
-//     sleeping body nobody touched costs a comparison of its fields and versions, no more;
+//     a body whose compound is rebuilt (a collider reshaped, added or removed) is woken; only the
+//     transforms that moved are looked at (a TransformWatch follows them), so a collider or body
+//     that stands still costs a comparison of its fields, no more, and adding or removing one
+//     costs the same however many there are;
 //  2. applies, per dynamic body, drag, the forces gathered since the last step, gravity, the wheels
 //     and the angular speed cap, straight to the velocities;
 //  3. steps Bullet once by exactly the fixed time (stepSimulation(dt, 0));
@@ -47,6 +49,7 @@ struct btBroadphaseProxy;
 namespace pw {
 
 class Collider;
+class Transform;
 class Joint;
 class Rigidbody;
 class WheelCollider;
@@ -60,6 +63,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void OnFixedStep(float dt) override;
+    void OnFrameBegin() override;
+    void OnFrameEnd() override;
 
     App& GetApp() const { return app_; }
     Vector3 Gravity() const { return gravity_; }
@@ -89,7 +94,11 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter = {});
 
     // Applies pending changes (new, moved, reshaped colliders and bodies). The step and every query
-    // do it first; call it to see a change in Bullet before then.
+    // do it first; call it to see a change in Bullet before then. Inside a frame a query sees every
+    // move, added or removed collider and layer change at once, but reads the other fields of the
+    // colliders and bodies (sizes, trigger flags, settings) only at the frame's first query and the
+    // first after each step: a field written in between reaches queries at the next step (or a
+    // Sync()). Between frames every query reads them.
     void Sync();
 
     // Bullet's world, for the benchmark and tools.
@@ -133,6 +142,8 @@ private:
 
     // Sync
     void ResolveAttachments();
+    void Unresolve(Collider& c);   // its owner is to be found again at the next Sync
+    void Forget(const Transform& t, Collider* c, Rigidbody* rb);   // no longer carried by `t`
     void Detach(Collider& c);
     void Attach(Collider& c, Rigidbody* rb);
     void SyncCollider(Collider& c);
@@ -197,9 +208,8 @@ private:
     bool aabbsStale_ = false;
     bool stepping_ = false;
     bool syncing_ = false;
-    // The App's pose epoch when the last Sync began; while it holds, no transform moved since, and
-    // Sync compares only fields (a query right after another, or after the step, walks no chains).
-    uint64_t syncedEpoch_ = 0;
+    // True while Sync looks at colliders and bodies whose transforms did not move: it compares
+    // fields only.
     bool posesUnchanged_ = false;
     bool anyTested_ = true;         // a body was awake before or after the last step
 

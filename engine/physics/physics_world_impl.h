@@ -2,12 +2,16 @@
 // back through, and small helpers shared by the world's sources.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/core/transform_watch.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_proxy.h"
 #include "engine/physics/physics_world.h"
@@ -27,12 +31,25 @@ struct PhysicsWorld::Impl {
         PhysicsWorld* owner;
     };
 
+    // Bullet's island bookkeeping over the bodies alone. Bullet's own walks every collision object
+    // each step, static ones included, to give them the tags they keep anyway (no island, no
+    // solver slot); this one walks the bodies, in the world's order, so the islands come out the
+    // same.
+    struct Islands : btSimulationIslandManager {
+        const btAlignedObjectArray<btRigidBody*>* bodies = nullptr;   // sorted by world index
+        void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+        void storeIslandActivationState(btCollisionWorld* world) override;
+    };
+
     // Bullet's world, less its integration of sleeping bodies: they have no velocity (Bullet zeroes
     // it when they fall asleep), so their predicted pose is the one they have; nothing reads it
     // while they sleep (no swept boxes, and a sleeping body has no motion to sweep), and a woken body's next
-    // integration predicts afresh.
+    // integration predicts afresh. Its per-step walks go over the bodies, not over every collision
+    // object: static objects refresh their boxes when they move, are never kinematic and join no
+    // island, so a static collider costs the step nothing.
     struct World : btDiscreteDynamicsWorld {
-        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config);
         void predictUnconstraintMotion(btScalar dt) override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -41,6 +58,13 @@ struct PhysicsWorld::Impl {
                 body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
             }
         }
+        void updateAabbs() override;
+        void saveKinematicState(btScalar dt) override;
+        // The bodies in the order of the world's array of collision objects (as Bullet's own walks
+        // meet them).
+        const btAlignedObjectArray<btRigidBody*>& OrderedBodies();
+
+        btAlignedObjectArray<btRigidBody*> ordered;
     };
 
     explicit Impl(PhysicsWorld* owner);
@@ -56,6 +80,29 @@ struct PhysicsWorld::Impl {
     Filter filter;
     btRigidBody anchor;   // the fixed end of joints connected to the world (never in the world)
     btCompoundShape placeholder{false, 0};   // a body's shape while its own is being rebuilt
+
+    // The transforms of the registered colliders and bodies: a Sync looks at the poses of those
+    // that moved only, so what stands still costs nothing per step or query.
+    TransformWatch watch;
+    // What each followed transform carries (its object's registered colliders and body).
+    struct Carried {
+        std::vector<Collider*> colliders;
+        Rigidbody* body = nullptr;
+    };
+    std::unordered_map<const Transform*, Carried> carried;
+    std::vector<const Transform*> moved;
+    std::vector<Rigidbody*> movedBodies;
+    // Colliders whose owner is to be found again (new, or a body above them came or went).
+    std::vector<Collider*> unresolved;
+    // Each collider's place in colliders_, for a removal in constant time.
+    std::unordered_map<const Collider*, size_t> colliderSlot;
+    // The fields of every collider and body are compared by the step, by Sync(), between frames
+    // by every query, and inside a frame by its first query and the first after each step: a frame
+    // full of queries (turrets' sight lines) does not compare them all for each.
+    bool query = false;
+    bool inFrame = false;
+    bool fieldsSeen = false;            // inside this frame, since fieldsStep
+    int64_t fieldsStep = -1;
 };
 
 // Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.

@@ -216,8 +216,10 @@ bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, f
     return true;
 }
 
-static void PrepareQuery(PhysicsWorld& w, bool& stale, btDiscreteDynamicsWorld& bw) {
+static void PrepareQuery(PhysicsWorld& w, PhysicsWorld::Impl& impl, bool& stale, btDiscreteDynamicsWorld& bw) {
+    impl.query = true;
     w.Sync();
+    impl.query = false;
     if (stale) {
         bw.updateAabbs();
         stale = false;
@@ -226,13 +228,13 @@ static void PrepareQuery(PhysicsWorld& w, bool& stale, btDiscreteDynamicsWorld& 
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            const QueryFilter& filter) {
-    PrepareQuery(*this, aabbsStale_, impl_->world);
+    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
     return RayQuery(origin, direction, maxDistance, MakeRule(filter), hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  const QueryFilter& filter) {
-    PrepareQuery(*this, aabbsStale_, impl_->world);
+    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
     std::vector<RaycastHit> out;
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
@@ -316,7 +318,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                               float maxDistance, const QueryFilter& filter) {
-    PrepareQuery(*this, aabbsStale_, impl_->world);
+    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !(radius > 0) || !origin.IsFinite()) return false;
@@ -331,7 +333,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter) {
-    PrepareQuery(*this, aabbsStale_, impl_->world);
+    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
     if (!(radius > 0) || !center.IsFinite()) return {};
     QueryRule f = MakeRule(filter);
     btSphereShape sphere(radius);

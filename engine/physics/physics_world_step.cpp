@@ -100,11 +100,6 @@ void PhysicsWorld::PreStep(float dt) {
 
 void PhysicsWorld::PostStep() {
     anyTested_ = false;
-    // Nothing moved since this step's Sync: after the write-back below (whose poses the bodies'
-    // signatures take in), the world still matches the scene, and the next Sync may compare
-    // fields only. Not so when a body that is not written sits under a parent: the parent may be a
-    // written body, and the child's new world pose must reach Bullet.
-    bool onlyWriteBack = app_.PoseEpoch() == syncedEpoch_;
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.inBullet_) continue;
@@ -131,10 +126,7 @@ void PhysicsWorld::PostStep() {
     // Signatures after every write: a body under a moved parent must not read as moved from outside.
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
-        if (!rb.writeBack_) {
-            if (rb.transform_->Parent()) onlyWriteBack = false;
-            continue;
-        }
+        if (!rb.writeBack_) continue;
         rb.writeBack_ = false;
         Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
@@ -146,7 +138,6 @@ void PhysicsWorld::PostStep() {
             rb.syncedRotation_ = t.LocalRotation();
         }
     }
-    if (onlyWriteBack) syncedEpoch_ = app_.PoseEpoch();
 }
 
 void PhysicsWorld::CheckJoints() {

@@ -1,0 +1,93 @@
+// TransformWatch: which followed transforms moved since the last look (their own changes, their
+// parents', their object's layer), each once; unfollowed ones are not reported.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/transform_watch.h"
+#include "support/test_app.h"
+
+namespace pw {
+namespace {
+
+struct WatchScene {
+    TestApp app;
+    TransformWatch watch;
+    std::vector<const Transform*> moved;
+    Transform* root;
+    Transform* plain;   // followed by nobody, between root and leaf
+    Transform* leaf;
+
+    WatchScene() {
+        root = &app.CreateObject("Root").GetTransform();
+        plain = &app.CreateObject("Plain", root).GetTransform();
+        leaf = &app.CreateObject("Leaf", plain).GetTransform();
+        watch.Follow(*leaf);
+    }
+    // The transforms reported since the last call; reading their world pose, as a system does.
+    std::vector<const Transform*> Take() {
+        watch.TakeMoved(moved);
+        for (const Transform* t : moved) t->Position();
+        return moved;
+    }
+};
+
+TEST(TransformWatch, AFollowedTransformIsReportedOncePerChangeOfItsOwnOrOfAParent) {
+    struct Case {
+        const char* what;
+        void (*change)(WatchScene& s);
+        bool reported;
+    } cases[] = {
+        {"nothing changed", [](WatchScene&) {}, false},
+        {"its own position", [](WatchScene& s) { s.leaf->SetLocalPosition({1, 0, 0}); }, true},
+        {"its own scale, twice", [](WatchScene& s) { s.leaf->SetLocalScale({2, 2, 2}); s.leaf->SetLocalScale({3, 3, 3}); }, true},
+        {"the root moved", [](WatchScene& s) { s.root->SetPosition({0, 5, 0}); }, true},
+        {"the plain parent between turned", [](WatchScene& s) { s.plain->SetLocalEulerAngles({0, 90, 0}); }, true},
+        {"it was re-parented", [](WatchScene& s) { s.leaf->SetParent(s.root); }, true},
+        {"its object's layer changed", [](WatchScene& s) { s.leaf->GetGameObject().SetLayer(4); }, true},
+        {"its object's layer was set to the one it has", [](WatchScene& s) { s.leaf->GetGameObject().SetLayer(0); }, false},
+        {"a sibling moved", [](WatchScene& s) { s.app.CreateObject("Other", s.plain).GetTransform().SetLocalPosition({1, 1, 1}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchScene s;
+        ASSERT_EQ(s.Take(), std::vector<const Transform*>{s.leaf}) << "following reports it at once";
+        ASSERT_TRUE(s.Take().empty());
+        c.change(s);
+        auto moved = s.Take();
+        EXPECT_EQ(moved.size(), c.reported ? 1u : 0u);
+        EXPECT_TRUE(s.Take().empty()) << "reported once";
+        // Read after the report, it hears of the parents' next change again.
+        s.root->SetPosition({7, 0, 0});
+        EXPECT_EQ(s.Take(), std::vector<const Transform*>{s.leaf});
+    }
+}
+
+TEST(TransformWatch, FollowingIsCountedAndAnUnfollowedTransformIsNotReported) {
+    WatchScene s;
+    s.watch.Follow(*s.leaf);
+    s.Take();
+    s.watch.Unfollow(*s.leaf);
+    s.leaf->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(s.Take().size(), 1u) << "followed twice, unfollowed once";
+    s.watch.Unfollow(*s.leaf);
+    s.leaf->SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(s.Take().empty());
+    // Unfollowed while waiting to be reported: dropped (the transform may go).
+    s.watch.Follow(*s.leaf);
+    s.watch.Unfollow(*s.leaf);
+    EXPECT_TRUE(s.Take().empty());
+}
+
+TEST(TransformWatch, TwoWatchesEachHearOfTheirOwn) {
+    WatchScene a, b;
+    a.Take();
+    b.Take();
+    b.leaf->SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(a.Take().empty());
+    EXPECT_EQ(b.Take(), std::vector<const Transform*>{b.leaf});
+}
+
+}  // namespace
+}  // namespace pw

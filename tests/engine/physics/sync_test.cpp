@@ -1,0 +1,103 @@
+// The world's copy of the scene keeps up with only what changed: colliders under a moving body
+// follow a plain object moved between them and the body, colliders removed in any order leave the
+// others in place, and a static collider's layer change reaches the next query.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "physics_test_helpers.h"
+
+namespace pw {
+namespace {
+
+using physics_test::PhysicsApp;
+
+bool HitsAt(PhysicsApp& p, float x, float z, RaycastHit& hit) {
+    return p.world->Raycast({x, 50, z}, {0, -1, 0}, hit, 100);
+}
+
+// A falling body "Cart" with a plain child "Arm" carrying a collider "Pad": moving the arm
+// between steps (the body's own write-back moves everything below it each step) moves the pad.
+TEST(WorldSync, AColliderUnderAPlainObjectUnderAMovingBodyFollowsThatObject) {
+    struct Case {
+        const char* what;
+        int stepsBefore;
+        bool readBetween;   // something reads the pad's world pose between the steps and the move
+    } cases[] = {
+        {"before any step", 0, false},
+        {"after steps", 5, false},
+        {"after steps, the pad's pose read", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsApp p;
+        Rigidbody& cart = p.FreeBody("Cart");
+        cart.useGravity = true;
+        cart.GetTransform().SetPosition({0, 20, 0});
+        GameObject& arm = p.app.CreateObject("Arm", &cart.GetTransform());
+        GameObject& pad = p.app.CreateObject("Pad", &arm.GetTransform());
+        pad.GetTransform().SetLocalPosition({0, 0, 3});
+        pad.AddComponent<BoxCollider>();
+        RaycastHit hit;
+        ASSERT_TRUE(HitsAt(p, 0, 3, hit));
+        if (c.stepsBefore) p.RunSteps(c.stepsBefore);
+        if (c.readBetween) (void)pad.GetTransform().Position();
+        arm.GetTransform().SetLocalPosition({6, 0, 0});
+        const Vector3 at = pad.GetTransform().Position();
+        ASSERT_TRUE(HitsAt(p, at.x, at.z, hit)) << "the pad is where its object now is";
+        EXPECT_EQ(hit.collider, pad.GetComponent<BoxCollider>());
+        EXPECT_FALSE(HitsAt(p, 0, 3, hit)) << "and no longer where it was";
+        p.RunSteps(3);
+        const Vector3 later = pad.GetTransform().Position();
+        ASSERT_TRUE(HitsAt(p, later.x, later.z, hit));
+        EXPECT_NEAR(hit.point.y, later.y + 0.5f, 0.05f) << "and it goes on falling with the cart";
+    }
+}
+
+TEST(WorldSync, CollidersRemovedInAnyOrderLeaveTheOthersInPlace) {
+    PhysicsApp p;
+    std::vector<BoxCollider*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& g = p.app.CreateObject("Box" + std::to_string(i));
+        g.GetTransform().SetPosition({3.0f * float(i), 0, 0});
+        boxes.push_back(&g.AddComponent<BoxCollider>());
+    }
+    p.RunSteps(1);
+    boxes[1]->SetEnabled(false);
+    boxes[4]->GetGameObject().SetActive(false);
+    p.app.DestroyImmediate(&boxes[0]->GetGameObject());
+    const bool present[] = {false, false, true, true, false, true};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        RaycastHit hit;
+        ASSERT_EQ(HitsAt(p, 3.0f * float(i), 0, hit), present[i]);
+        if (present[i]) {
+            EXPECT_EQ(hit.collider, boxes[size_t(i)]);
+        }
+    }
+    EXPECT_EQ(p.world->ColliderCount(), 3);
+    boxes[1]->SetEnabled(true);
+    boxes[5]->SetEnabled(false);
+    p.RunSteps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(HitsAt(p, 3, 0, hit));
+    EXPECT_EQ(hit.collider, boxes[1]);
+    EXPECT_FALSE(HitsAt(p, 15, 0, hit));
+    EXPECT_EQ(p.world->ColliderCount(), 3);
+}
+
+TEST(WorldSync, AStaticCollidersLayerChangeReachesTheNextQuery) {
+    PhysicsApp p;
+    GameObject& wall = p.Ground(0, {4, 1, 4}, "Wall");
+    RaycastHit hit;
+    ASSERT_TRUE(HitsAt(p, 0, 0, hit));
+    ASSERT_TRUE(HitsAt(p, 0, 0, hit));
+    wall.SetLayer(2);   // ignore raycast
+    EXPECT_FALSE(p.world->Raycast({0, 50, 0}, {0, -1, 0}, hit, 100, QueryFilter{LayerMask::DefaultRaycast()}));
+    wall.SetLayer(0);
+    EXPECT_TRUE(p.world->Raycast({0, 50, 0}, {0, -1, 0}, hit, 100, QueryFilter{LayerMask::DefaultRaycast()}));
+}
+
+}  // namespace
+}  // namespace pw
