@@ -40,6 +40,7 @@ TEST(CommandLine, TheDesktopIsTheDefaultAndTakesAScreenshotFile) {
 #include "engine/input/input_system.h"
 #include "engine/render/render.h"
 #include "support/test_app.h"
+#include "support/text_file.h"
 
 namespace pw {
 namespace {
@@ -428,11 +429,6 @@ int RunExe(const std::string& env, const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 TEST(DesktopExecutable, ChoosesTheDesktopWhenItCanAndSaysWhyWhenNot) {
     std::string dir = TempDir();
     // Mesa's software driver leaks at exit (outside our code): leak checks are off for these runs.
@@ -440,19 +436,19 @@ TEST(DesktopExecutable, ChoosesTheDesktopWhenItCanAndSaysWhyWhenNot) {
                                   "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
     const std::string nodisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
     ASSERT_EQ(RunExe(offscreen, "--frames 20 --prefs " + dir + "/a.db --log " + dir + "/a.txt --screenshot " + dir + "/a.png"), 0);
-    std::string a = ReadFile(dir + "/a.txt");
+    std::string a = ReadTextFile(dir + "/a.txt");
     if (a.find("running headless") != std::string::npos) GTEST_SKIP() << "no GL context for the executable: " << a;
     EXPECT_NE(a.find("desktop: window"), std::string::npos) << a;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/a.png"));
 
     ASSERT_EQ(RunExe(nodisplay, "--frames 5 --prefs " + dir + "/b.db --log " + dir + "/b.txt --screenshot " + dir + "/b.png"), 0);
-    std::string b = ReadFile(dir + "/b.txt");
+    std::string b = ReadTextFile(dir + "/b.txt");
     EXPECT_NE(b.find("running headless: no display"), std::string::npos) << b;
     EXPECT_FALSE(std::filesystem::exists(dir + "/b.png"));
 
     // Real frame times, clamped: half a second is at least 5 frames and at most 121.
     ASSERT_EQ(RunExe(offscreen, "--seconds 0.5 --prefs " + dir + "/d.db --log " + dir + "/d.txt"), 0);
-    std::string d = ReadFile(dir + "/d.txt");
+    std::string d = ReadTextFile(dir + "/d.txt");
     size_t at = d.find("run ended after ");
     ASSERT_NE(at, std::string::npos) << d;
     long frames = std::strtol(d.c_str() + at + 16, nullptr, 10);
@@ -460,7 +456,7 @@ TEST(DesktopExecutable, ChoosesTheDesktopWhenItCanAndSaysWhyWhenNot) {
     EXPECT_LE(frames, 121);
 
     ASSERT_EQ(RunExe(offscreen, "--headless --frames 5 --prefs " + dir + "/c.db --log " + dir + "/c.txt"), 0);
-    std::string c = ReadFile(dir + "/c.txt");
+    std::string c = ReadTextFile(dir + "/c.txt");
     EXPECT_EQ(c.find("desktop: window"), std::string::npos) << c;
     EXPECT_NE(c.find("run ended after 5 frames"), std::string::npos) << c;
 }

@@ -17,6 +17,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "target_range_script.h"
+#include "support/text_file.h"
 
 namespace pw {
 namespace {
@@ -98,11 +99,6 @@ TEST(TargetRange, TheBomberDropsABombWhoseBlastHitsAPracticeBoardWithItsAmount) 
 }
 
 #ifdef PROPWASH_EXE
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // Whether the log holds each step in order; `missing` names the first one it lacks.
 bool InOrder(const std::string& log, const std::vector<std::string>& steps, std::string& missing) {
     size_t at = 0;
@@ -146,7 +142,7 @@ TEST(TargetRangeExecutable, InADebugBuildTheGunAimsAtAPracticeBoardAndTheBombsBl
         int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        const std::string text = ReadFile(log);
+        const std::string text = ReadTextFile(log);
         std::string missing;
         EXPECT_TRUE(InOrder(text, c.steps, missing)) << "missing, or out of order: " << missing << "\n" << text;
         EXPECT_EQ(text.find("[error]"), std::string::npos) << text;

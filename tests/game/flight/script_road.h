@@ -21,6 +21,7 @@
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
 #include "game/menu_taps.h"
+#include "support/text_file.h"
 
 namespace pw {
 
@@ -71,8 +72,7 @@ inline std::string RunExecutableScript(const std::string& name, const std::strin
     int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd;
     if (rc != 0) return {};
-    std::ifstream in(log);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return ReadTextFile(log);
 }
 #endif
 

@@ -11,16 +11,12 @@
 #include <vector>
 
 #include "airfield_script.h"
+#include "support/text_file.h"
 
 namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -39,7 +35,7 @@ TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTh
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string log = ReadFile(dir + "/log.txt");
+    const std::string log = ReadTextFile(dir + "/log.txt");
     ASSERT_FALSE(log.empty());
 
     // Each step, in the order the road takes them.
@@ -72,7 +68,7 @@ TEST(AirfieldExecutable, TheRoadFromTheStartButtonThroughPauseToTheMenuShowsInTh
     EXPECT_EQ(Count(log, "InputController    PlatformDetect() activated controls : 2"), 1) << "the desktop's keyboard mode";
     EXPECT_EQ(Count(log, "[error]"), 0) << log;
 
-    const std::string events = ReadFile(dir + "/analytics.jsonl");
+    const std::string events = ReadTextFile(dir + "/analytics.jsonl");
     EXPECT_EQ(Count(events, "\"event\":\"missionComplete\""), 1) << events;
     size_t complete = events.find("\"event\":\"missionComplete\""), menu = events.find("\"event\":\"mainMenu\"");
     ASSERT_NE(menu, std::string::npos) << events;

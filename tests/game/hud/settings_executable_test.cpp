@@ -10,16 +10,12 @@
 #include <string>
 
 #include "engine/prefs/preference_store.h"
+#include "support/text_file.h"
 
 namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 int RunGame(const std::string& dir, const std::string& script, const std::string& log, double seconds) {
     std::ofstream(dir + "/script.txt") << script;
     const std::string cmd = "env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + std::string(PROPWASH_EXE) +
@@ -50,7 +46,7 @@ TEST(SettingsExecutable, TheLayoutAndMusicVolumeChosenInOneRunAreAppliedInTheNex
     int status = RunGame(dir, kSettingsScript, "log1.txt", 14);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string log1 = ReadFile(dir + "/log1.txt");
+    const std::string log1 = ReadTextFile(dir + "/log1.txt");
     ASSERT_FALSE(log1.empty());
     EXPECT_EQ(log1.find("[error]"), std::string::npos) << log1;
     EXPECT_NE(log1.find("[Settings Controller]     control_mode = 0"), std::string::npos) << "a first start: " << log1;
@@ -66,7 +62,7 @@ TEST(SettingsExecutable, TheLayoutAndMusicVolumeChosenInOneRunAreAppliedInTheNex
     status = RunGame(dir, "4.0  quit\n", "log2.txt", 5);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string log2 = ReadFile(dir + "/log2.txt");
+    const std::string log2 = ReadTextFile(dir + "/log2.txt");
     EXPECT_NE(log2.find("[Settings Controller]     control_mode = 3"), std::string::npos) << log2;
     EXPECT_NE(log2.find("Slider : slider_3 level : 0.8"), std::string::npos) << "the music volume read back: " << log2;
     PreferenceStore prefs;

@@ -13,16 +13,12 @@
 
 #include "engine/prefs/preference_store.h"
 #include "game/game_test_app.h"
+#include "support/text_file.h"
 
 namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // When the menu comes in on the road from the boot scene, in real seconds since start (the same
 // fixed frame time as the headless executable).
 double MenuArrival() {
@@ -60,7 +56,7 @@ TEST(MenuExecutable, FromTheBootSceneTapsChooseTheAirlinerAndTheCubAndTheNextVis
     int status = RunExecutable(dir, Script(menu, taps), "road", menu + 1.8 + 0.5 * double(taps.size()) + 4.0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string log = ReadFile(dir + "/road.log");
+    const std::string log = ReadTextFile(dir + "/road.log");
     const char* steps[] = {
         "propwash: started in scene 'Boot'",
         "NeutralScene0: loading scene 'MainMenu'",
@@ -76,7 +72,7 @@ TEST(MenuExecutable, FromTheBootSceneTapsChooseTheAirlinerAndTheCubAndTheNextVis
         at = found + std::string(step).size();
     }
     EXPECT_EQ(log.find("no active object by that name"), std::string::npos) << log;
-    const std::string events = ReadFile(dir + "/road.analytics");
+    const std::string events = ReadTextFile(dir + "/road.analytics");
     const size_t started = events.find("missionStarted");
     ASSERT_NE(started, std::string::npos) << events;
     const std::string line = events.substr(started, events.find('\n', started) - started);
@@ -98,7 +94,7 @@ TEST(MenuExecutable, FromTheBootSceneTapsChooseTheAirlinerAndTheCubAndTheNextVis
     EXPECT_EQ(prefs.GetInt("gameMode_choice"), 1);
     EXPECT_EQ(prefs.GetInt("gameMode_choicemain_game_mode_id"), 1) << "the mode panel came back on the airliner";
     EXPECT_EQ(prefs.GetInt("vehicle_choice"), 0);
-    const std::string again = ReadFile(dir + "/again.log");
+    const std::string again = ReadTextFile(dir + "/again.log");
     EXPECT_EQ(again.find(" START GAME !!! "), std::string::npos);
 }
 #endif

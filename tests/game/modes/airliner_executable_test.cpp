@@ -21,6 +21,7 @@
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
 #include "game/services/submit_local_score.h"
+#include "support/text_file.h"
 
 namespace pw {
 namespace {
@@ -103,16 +104,11 @@ std::string BootRoadScript(const BootRoad& r) {
            at(a + 44.0, "text \"PILOT\"   # the name, typed into the on-screen keyboard");
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // The script flies on the touch sticks, which a touch platform shows; the executable is told the
 // platform where its command line takes it.
 std::string PlatformFlag(const std::string& dir) {
     std::system((std::string(PROPWASH_EXE) + " --help > " + dir + "/help.txt 2>&1").c_str());
-    return ReadFile(dir + "/help.txt").find("--platform") != std::string::npos ? std::string(" --platform ") + kTouchPlatform : "";
+    return ReadTextFile(dir + "/help.txt").find("--platform") != std::string::npos ? std::string(" --platform ") + kTouchPlatform : "";
 }
 
 TEST(AirlinerExecutable, FromTheBootSceneTheShortHopIsFlownEndedNamedAndStoredInThePreferenceFile) {
@@ -134,7 +130,7 @@ TEST(AirlinerExecutable, FromTheBootSceneTheShortHopIsFlownEndedNamedAndStoredIn
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string text = ReadFile(log);
+    const std::string text = ReadTextFile(log);
     const char* steps[] = {
         "propwash: started in scene 'Boot'",
         "NeutralScene0: loading scene 'MainMenu'",
