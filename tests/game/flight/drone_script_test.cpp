@@ -13,29 +13,11 @@
 
 #include "script_road.h"
 #include "game/flight/plane_controller.h"
-#include "game/shell/main_game_setup.h"
 
 namespace pw {
 namespace {
 
 #ifdef PROPWASH_EXE
-// The arrows from the first track's first vehicle to the drone (-1 when the track has none).
-int DroneSteps() {
-    auto app = MakeGameApp();
-    if (!app->LoadSceneNow("MainMenu")) return -1;
-    app->RunFrames(2);
-    auto* setup = app->FindObjectOfType<MainGameSetup>();
-    if (!setup || setup->advanced_scenarios.empty() || setup->advanced_scenarios[0].gameModes.empty() ||
-        setup->advanced_scenarios[0].gameModes[0].tracks.empty())
-        return -1;
-    const auto& allowed = setup->advanced_scenarios[0].gameModes[0].tracks[0].vehicles;
-    for (size_t i = 0; i < allowed.size(); ++i) {
-        int v = allowed[i];
-        if (v >= 0 && size_t(v) < setup->helis.size() && setup->helis[size_t(v)].resource_name == "Drone") return int(i);
-    }
-    return -1;
-}
-
 // The flight, in seconds after start2: the throttle axis ("Vertical_2") is the wanted height's
 // share of the drone's ceiling, the elevator axis ("Vertical", positive forward) tilts it.
 std::string Script(const ScriptRoad& r) {
@@ -51,7 +33,7 @@ std::string Script(const ScriptRoad& r) {
 }
 
 TEST(DroneExecutable, FromTheBootSceneTheDroneFliesOutAndReturnsHomeOnTheToggle) {
-    int steps = DroneSteps();
+    int steps = VehicleSteps("Drone");
     ASSERT_GE(steps, 0) << "the drone is on the first track";
     ScriptRoad road;
     road.taps = menu_taps::To(0, steps);

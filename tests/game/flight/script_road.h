@@ -20,6 +20,7 @@
 #include "game/controls/input_controller.h"
 #include "game/game_scene/scene_controller_game.h"
 #include "game/game_test_app.h"
+#include "game/shell/main_game_setup.h"
 #include "game/menu_taps.h"
 #include "support/text_file.h"
 
@@ -30,6 +31,24 @@ struct ScriptRoad {
     std::vector<std::string> taps;   // through the menu's panels
     std::string MenuScript() const { return menu_taps::Script(menuTap, taps); }
 };
+
+// The arrows from the Airfield's first free-flight track's first vehicle to the catalogue's
+// vehicle `resource` (-1 when the track does not offer it).
+inline int VehicleSteps(const std::string& resource) {
+    auto app = MakeGameApp();
+    if (!app->LoadSceneNow("MainMenu")) return -1;
+    app->RunFrames(2);
+    auto* setup = app->FindObjectOfType<MainGameSetup>();
+    if (!setup || setup->advanced_scenarios.empty() || setup->advanced_scenarios[0].gameModes.empty() ||
+        setup->advanced_scenarios[0].gameModes[0].tracks.empty())
+        return -1;
+    const auto& allowed = setup->advanced_scenarios[0].gameModes[0].tracks[0].vehicles;
+    for (size_t i = 0; i < allowed.size(); ++i) {
+        int v = allowed[i];
+        if (v >= 0 && size_t(v) < setup->helis.size() && setup->helis[size_t(v)].resource_name == resource) return int(i);
+    }
+    return -1;
+}
 
 // False with the reason in `why` when the road does not reach a run of the vehicle that
 // `vehicleHere` recognises, on the keyboard axes.
