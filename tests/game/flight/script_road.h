@@ -77,6 +77,18 @@ inline bool MeasureRoad(ScriptRoad& road, std::string& why, const std::function<
     return true;
 }
 
+// Plays `script` in `app` from the boot scene, as the executable would, up to the run's start
+// (`start2`, measured by MeasureRoad): the same frames as the executable's run.
+inline bool PlayFromBoot(TestApp& app, const std::string& script, double start2) {
+    if (!app.LoadSceneNow("Boot") ||
+        !app.RunUntilOrFail([&] { return app.ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu"))
+        return false;
+    std::vector<std::string> errors;
+    app.GetSystem<InputSystem>()->PlayScript(InputScript::Parse(script, errors));
+    EXPECT_TRUE(errors.empty());
+    return app.RunUntilOrFail([&] { return app.GetTime().realtimeSinceStartup >= start2; }, 60 * 60, "the run");
+}
+
 #ifdef PROPWASH_EXE
 // Runs the executable headless from the boot scene for `seconds` with `script`, a fresh player's
 // preferences and its log in files named after `name`; the log's text (empty, with a test

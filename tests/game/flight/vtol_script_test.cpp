@@ -75,14 +75,8 @@ struct Flown {
 Flown FlyInApp(const ScriptRoad& road) {
     Flown f;
     auto app = MakeGameApp(1920, 1080);
-    if (!app->LoadSceneNow("Boot") ||
-        !app->RunUntilOrFail([&] { return app->ActiveSceneName() == "MainMenu"; }, 60 * 20, "the menu"))
-        return f;
-    std::vector<std::string> errors;
-    app->GetSystem<InputSystem>()->PlayScript(InputScript::Parse(Script(road), errors));
-    EXPECT_TRUE(errors.empty());
+    if (!PlayFromBoot(*app, Script(road), road.start2)) return f;
     auto now = [&] { return app->GetTime().realtimeSinceStartup; };
-    if (!app->RunUntilOrFail([&] { return now() >= road.start2; }, 60 * 60, "the run")) return f;
     auto* p = app->FindObjectOfType<PlaneController>();
     if (!p || !p->isVtol) return f;
     f.reached = true;
