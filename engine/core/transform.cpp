@@ -5,9 +5,28 @@
 
 namespace pw {
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.Normalized(); Changed(); }
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
+Transform::~Transform() {
+    if (watch_) watch_->Drop(*this);
+}
+
+// A value set again unchanged changes nothing: what reads the pose (the world matrices below,
+// renderers' bounds, the physics world's watch) is not told of a move that did not happen.
+void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    Changed();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    Quaternion n = q.Normalized();
+    if (n.x == localRotation_.x && n.y == localRotation_.y && n.z == localRotation_.z && n.w == localRotation_.w) return;
+    localRotation_ = n;
+    Changed();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    Changed();
+}
 
 void Transform::Changed() {
     ++version_;

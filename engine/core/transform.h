@@ -16,6 +16,8 @@ namespace pw {
 
 enum class Space { World, Self };
 
+class TransformWatch;
+
 class Transform final : public Component {
 public:
     // ---- local ----
@@ -84,9 +86,12 @@ public:
     // world bounds) compare it with the value they were made at.
     uint64_t WorldVersion() const;
 
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class App;
+    friend class TransformWatch;
     // Marks this transform and its subtree stale (a stale transform's children are all stale).
     void Invalidate();
     // A change of the local pose or the parent: bumps this version and the App's pose epoch.
@@ -109,6 +114,13 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
+
+    // The watch that follows this transform (TransformWatch): its place in the watch's list, how
+    // many times it was followed, and whether it is in the watch's moved list.
+    mutable TransformWatch* watch_ = nullptr;
+    mutable uint32_t watchIndex_ = 0;
+    mutable uint32_t watchCount_ = 0;
+    mutable bool watchQueued_ = false;
 };
 
 }  // namespace pw

@@ -1,76 +1,65 @@
 #include "engine/core/transform_watch.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
+
+#include "engine/core/transform.h"
 
 namespace pw {
 
-namespace {
-
-struct Entry {
-    TransformWatch* watch = nullptr;
-    uint32_t count = 0;
-    bool queued = false;
-};
-
-// Per thread, as Apps are: every followed transform of every watch. Transforms that nobody
-// follows cost one look-up in it when they change.
-std::unordered_map<const Transform*, Entry>& Table() {
-    thread_local std::unordered_map<const Transform*, Entry> table;
-    return table;
-}
-
-}  // namespace
+// The state of a followed transform lives on the transform itself (its watch, its place in the
+// watch's list, its follow count, whether it is queued), so that a change costs a test and no look-up.
 
 TransformWatch::~TransformWatch() {
-    auto& table = Table();
-    for (auto it = table.begin(); it != table.end();) {
-        if (it->second.watch == this) it = table.erase(it);
-        else ++it;
+    for (const Transform* t : followed_) {
+        t->watch_ = nullptr;
+        t->watchCount_ = 0;
+        t->watchQueued_ = false;
     }
 }
 
 void TransformWatch::Follow(const Transform& t) {
-    Entry& e = Table()[&t];
-    if (e.watch != this) {
-        if (e.watch && e.queued) std::erase(e.watch->moved_, &t);
-        e = Entry{this, 0, false};
+    if (t.watch_ != this) {
+        if (t.watch_) t.watch_->Drop(t);
+        t.watch_ = this;
+        t.watchIndex_ = uint32_t(followed_.size());
+        t.watchCount_ = 0;
+        t.watchQueued_ = false;
+        followed_.push_back(&t);
     }
-    ++e.count;
-    if (!e.queued) {
-        e.queued = true;
+    ++t.watchCount_;
+    if (!t.watchQueued_) {
+        t.watchQueued_ = true;
         moved_.push_back(&t);
     }
 }
 
 void TransformWatch::Unfollow(const Transform& t) {
-    auto& table = Table();
-    auto it = table.find(&t);
-    if (it == table.end() || it->second.watch != this) return;
-    if (--it->second.count > 0) return;
-    if (it->second.queued) std::erase(moved_, &t);
-    table.erase(it);
+    if (t.watch_ != this) return;
+    if (--t.watchCount_ > 0) return;
+    Drop(t);
+}
+
+void TransformWatch::Drop(const Transform& t) {
+    if (t.watchQueued_) std::erase(moved_, &t);
+    const Transform* last = followed_.back();
+    followed_[t.watchIndex_] = last;
+    last->watchIndex_ = t.watchIndex_;
+    followed_.pop_back();
+    t.watch_ = nullptr;
+    t.watchCount_ = 0;
+    t.watchQueued_ = false;
 }
 
 void TransformWatch::TakeMoved(std::vector<const Transform*>& out) {
     out.clear();
     out.swap(moved_);
-    if (out.empty()) return;
-    auto& table = Table();
-    for (const Transform* t : out) {
-        auto it = table.find(t);
-        if (it != table.end()) it->second.queued = false;
-    }
+    for (const Transform* t : out) t->watchQueued_ = false;
 }
 
 void TransformWatch::NoteChanged(const Transform& t) {
-    auto& table = Table();
-    if (table.empty()) return;
-    auto it = table.find(&t);
-    if (it == table.end() || it->second.queued) return;
-    it->second.queued = true;
-    it->second.watch->moved_.push_back(&t);
+    if (!t.watch_ || t.watchQueued_) return;
+    t.watchQueued_ = true;
+    t.watch_->moved_.push_back(&t);
 }
 
 }  // namespace pw

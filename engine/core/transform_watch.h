@@ -34,6 +34,9 @@ public:
     static void NoteChanged(const Transform& t);
 
 private:
+    friend class Transform;
+    void Drop(const Transform& t);       // t goes: it leaves both lists
+    std::vector<const Transform*> followed_;
     std::vector<const Transform*> moved_;
 };
 

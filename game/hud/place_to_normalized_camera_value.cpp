@@ -21,12 +21,16 @@ void PlaceToNormalizedCameraValue::Start() {
 
 void PlaceToNormalizedCameraValue::LateUpdate() {
     if (!guiCamera_) return;
-    Vector3 viewport = HudStart1(GetApp()) ? normalizedPositionVec3_ : Vector3{-1, -1, -1};
+    if (!hub_) hub_ = FindSceneHubComponent<IHudScene>(GetApp());
+    auto* hub = dynamic_cast<IHudScene*>(hub_.Get());
+    Vector3 viewport = hub && hub->Start1() ? normalizedPositionVec3_ : Vector3{-1, -1, -1};
     Vector3 world = guiCamera_->ViewportToWorldPoint(viewport);
     Vector3 p = GetTransform().Position();
     if (updateHorizontal) p.x = world.x;
     if (updateVertical) p.y = world.y;
-    GetTransform().SetPosition(p);
+    // Placed again only when the view moved it: a set each frame would have every renderer below
+    // recompute its bounds.
+    if ((p - GetTransform().Position()).SqrMagnitude() > 1e-10f) GetTransform().SetPosition(p);
 }
 
 }  // namespace pw

@@ -30,6 +30,7 @@ private:
     Vector3 normalizedPositionVec3_{0, 0, 0};
     Ref<Camera> guiCamera_;
     Ref<GuiController> guiController_;
+    Ref<Component> hub_;   // the scene hub, looked up while there is none
 };
 
 }  // namespace pw
