@@ -47,6 +47,13 @@ TEST(TransformWatch, AFollowedTransformIsReportedOncePerChangeOfItsOwnOrOfAParen
         {"it was re-parented", [](WatchScene& s) { s.leaf->SetParent(s.root); }, true},
         {"its object's layer changed", [](WatchScene& s) { s.leaf->GetGameObject().SetLayer(4); }, true},
         {"its object's layer was set to the one it has", [](WatchScene& s) { s.leaf->GetGameObject().SetLayer(0); }, false},
+        {"its own pose set to the one it has",
+         [](WatchScene& s) {
+             s.leaf->SetLocalPosition(s.leaf->LocalPosition());
+             s.leaf->SetLocalRotation(s.leaf->LocalRotation());
+             s.leaf->SetLocalScale(s.leaf->LocalScale());
+         },
+         false},
         {"a sibling moved", [](WatchScene& s) { s.app.CreateObject("Other", s.plain).GetTransform().SetLocalPosition({1, 1, 1}); }, false},
     };
     for (const Case& c : cases) {
@@ -78,6 +85,19 @@ TEST(TransformWatch, FollowingIsCountedAndAnUnfollowedTransformIsNotReported) {
     s.watch.Follow(*s.leaf);
     s.watch.Unfollow(*s.leaf);
     EXPECT_TRUE(s.Take().empty());
+}
+
+// A followed transform that goes (with its object) leaves the watch, reported or not.
+TEST(TransformWatch, ATransformDestroyedWhileFollowedLeavesTheWatch) {
+    WatchScene s;
+    Transform* other = &s.app.CreateObject("Other", s.root).GetTransform();
+    s.watch.Follow(*other);
+    s.Take();
+    s.leaf->SetLocalPosition({1, 0, 0});   // queued
+    s.app.DestroyImmediate(&s.leaf->GetGameObject());
+    s.app.RunFrames(1);   // the destroyed object's memory goes with the frame
+    other->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(s.Take(), std::vector<const Transform*>{other});
 }
 
 TEST(TransformWatch, TwoWatchesEachHearOfTheirOwn) {
