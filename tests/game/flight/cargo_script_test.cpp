@@ -19,13 +19,12 @@ namespace {
 // The flight, in seconds after start2: thrust on the throttle axis ("Vertical_2"), the elevator on
 // "Vertical" (negative lifts the nose).
 std::string Script(const ScriptRoad& r) {
-    auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
-    return r.MenuScript() + at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
-           at(s + 0.0, "axis Vertical_2 1   # full throttle") +
-           at(s + 2.0, "axis Vertical -0.2   # rotate") + at(s + 3.5, "axis Vertical 0.1   # ease the climb") +
-           at(s + 6.0, "axis Vertical 0") + at(s + 6.0, "key down c   # the bay opens") + at(s + 6.1, "key up c") +
-           at(s + 9.0, "key down space   # the crate goes") + at(s + 9.1, "key up space");
+    return r.ToRun() +
+           At(s + 0.0, "axis Vertical_2 1   # full throttle") +
+           At(s + 2.0, "axis Vertical -0.2   # rotate") + At(s + 3.5, "axis Vertical 0.1   # ease the climb") +
+           At(s + 6.0, "axis Vertical 0") + At(s + 6.0, "key down c   # the bay opens") + At(s + 6.1, "key up c") +
+           At(s + 9.0, "key down space   # the crate goes") + At(s + 9.1, "key up space");
 }
 
 // The same script played in a test App from the boot scene, which flies the same frames as the

@@ -21,15 +21,13 @@ namespace {
 // The flight, in seconds after start2: the throttle axis ("Vertical_2") is the wanted height's
 // share of the drone's ceiling, the elevator axis ("Vertical", positive forward) tilts it.
 std::string Script(const ScriptRoad& r) {
-    auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
-    return r.MenuScript() +
-           at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
-           at(s + 0.0, "axis Vertical_2 0.2   # climb to a fifth of the ceiling") +
-           at(s + 8.0, "axis Vertical 0.8   # forward along the runway") +
-           at(s + 16.0, "axis Vertical 0   # centred: the drift brake stops it") +
-           at(s + 20.0, "tap DroneHomeButton   # return-home") +
-           at(s + 20.5, "axis Vertical_2 0");
+    return r.ToRun() +
+           At(s + 0.0, "axis Vertical_2 0.2   # climb to a fifth of the ceiling") +
+           At(s + 8.0, "axis Vertical 0.8   # forward along the runway") +
+           At(s + 16.0, "axis Vertical 0   # centred: the drift brake stops it") +
+           At(s + 20.0, "tap DroneHomeButton   # return-home") +
+           At(s + 20.5, "axis Vertical_2 0");
 }
 
 TEST(DroneExecutable, FromTheBootSceneTheDroneFliesOutAndReturnsHomeOnTheToggle) {

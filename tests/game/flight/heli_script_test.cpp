@@ -25,17 +25,15 @@ bool MeasureRoad(ScriptRoad& road, std::string& why) {
 // The flight, in seconds after start2: thrust on the throttle axis ("Vertical_2"), the cyclic on
 // the elevator axis ("Vertical", positive pushes the nose down).
 std::string Script(const ScriptRoad& r) {
-    auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
-    return r.MenuScript() +
-           at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
-           at(s + 0.0, "axis Vertical_2 0.7   # lift-off") +
-           at(s + 0.7, "axis Vertical_2 0.49   # hover") +
-           at(s + 2.5, "axis Vertical_2 0.53") + at(s + 2.5, "axis Vertical 0.4   # nose down: north to the pad") +
-           at(s + 6.4, "axis Vertical_2 0.5") + at(s + 6.4, "axis Vertical -0.3   # nose up: stop over it") +
-           at(s + 8.6, "axis Vertical_2 0.49") + at(s + 8.6, "axis Vertical 0   # hover over the pad") +
-           at(s + 10.0, "axis Vertical_2 0.42   # sink") +
-           at(s + 14.5, "axis Vertical_2 0   # down on the pad");
+    return r.ToRun() +
+           At(s + 0.0, "axis Vertical_2 0.7   # lift-off") +
+           At(s + 0.7, "axis Vertical_2 0.49   # hover") +
+           At(s + 2.5, "axis Vertical_2 0.53") + At(s + 2.5, "axis Vertical 0.4   # nose down: north to the pad") +
+           At(s + 6.4, "axis Vertical_2 0.5") + At(s + 6.4, "axis Vertical -0.3   # nose up: stop over it") +
+           At(s + 8.6, "axis Vertical_2 0.49") + At(s + 8.6, "axis Vertical 0   # hover over the pad") +
+           At(s + 10.0, "axis Vertical_2 0.42   # sink") +
+           At(s + 14.5, "axis Vertical_2 0   # down on the pad");
 }
 
 TEST(HeliExecutable, FromTheBootSceneTheHelicopterLiftsOffHoversFliesToAPadAndLandsOnIt) {

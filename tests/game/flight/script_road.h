@@ -26,10 +26,16 @@
 
 namespace pw {
 
+// One line of an input script at `t` seconds.
+inline std::string At(double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; }
+
 struct ScriptRoad {
     double menuTap = 0, airfield = 0, start2 = 0;
     std::vector<std::string> taps;   // through the menu's panels
     std::string MenuScript() const { return menu_taps::Script(menuTap, taps); }
+    // The menu's taps and the briefing's start button 1.5 s after the game scene's arrival: the
+    // script up to the run.
+    std::string ToRun() const { return MenuScript() + At(airfield + 1.5, "tap StartButton   # the briefing's"); }
 };
 
 // The arrows from the Airfield's first free-flight track's first vehicle to the catalogue's

@@ -36,15 +36,14 @@ std::string Taps(double t, const char* button, int n) {
 // The flight, in seconds after start2: thrust on the throttle axis ("Vertical_2"), the elevator
 // on "Vertical" (positive pushes the nose down).
 std::string Script(const ScriptRoad& r) {
-    auto at = [](double t, const std::string& rest) { return std::to_string(t) + "  " + rest + "\n"; };
     const double s = r.start2;
-    return r.MenuScript() + at(r.airfield + 1.5, "tap StartButton   # the briefing's") +
-           at(s + 0.0, "axis Vertical_2 0.8   # engines up: straight up") +
-           at(s + 5.0, "axis Vertical_2 0.33   # hover") +
-           at(s + 6.0, "axis Vertical_2 0.5   # engines forward") + Taps(s + 6.0, "VtolEngineDown", 18) +
-           at(s + 7.0, "axis Vertical_2 1   # wing flight") +
-           at(s + 14.0, "axis Vertical_2 0.34   # engines up again: it slows to a hover") + Taps(s + 14.0, "VtolEngineUp", 18) +
-           at(s + 20.0, "axis Vertical_2 0   # sink onto the runway");
+    return r.ToRun() +
+           At(s + 0.0, "axis Vertical_2 0.8   # engines up: straight up") +
+           At(s + 5.0, "axis Vertical_2 0.33   # hover") +
+           At(s + 6.0, "axis Vertical_2 0.5   # engines forward") + Taps(s + 6.0, "VtolEngineDown", 18) +
+           At(s + 7.0, "axis Vertical_2 1   # wing flight") +
+           At(s + 14.0, "axis Vertical_2 0.34   # engines up again: it slows to a hover") + Taps(s + 14.0, "VtolEngineUp", 18) +
+           At(s + 20.0, "axis Vertical_2 0   # sink onto the runway");
 }
 
 // The strips' and the crash's lines of a log, for a failure message.
