@@ -118,8 +118,18 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
+const Matrix4x4& Camera::InverseProjection() const {
+    FrustumKey key = MakeProjectionKey();
+    key.worldVersion = 1;
+    if (!(key == inverseKey_)) {
+        inverseKey_ = key;
+        inverseProjection_ = ProjectionMatrix().Inverse();
+    }
+    return inverseProjection_;
+}
+
 void Camera::NearFar(Vector3 viewport, Vector3& nearView, Vector3& farView) const {
-    Matrix4x4 inv = ProjectionMatrix().Inverse();
+    const Matrix4x4& inv = InverseProjection();
     float nx = viewport.x * 2.0f - 1.0f, ny = viewport.y * 2.0f - 1.0f;
     nearView = inv.MultiplyPoint({nx, ny, -1.0f});
     farView = inv.MultiplyPoint({nx, ny, 1.0f});
@@ -148,8 +158,13 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 Camera::FrustumKey Camera::MakeFrustumKey() const {
-    FrustumKey k{};
+    FrustumKey k = MakeProjectionKey();
     k.worldVersion = GetTransform().WorldVersion();
+    return k;
+}
+
+Camera::FrustumKey Camera::MakeProjectionKey() const {
+    FrustumKey k{};
     k.fieldOfView = fieldOfView;
     k.nearClip = nearClipPlane;
     k.farClip = farClipPlane;

@@ -106,9 +106,15 @@ private:
         Matrix4x4 customMatrix;
         bool operator==(const FrustumKey&) const = default;
     };
+    // What the projection depends on (worldVersion left 0), or that and the pose.
+    FrustumKey MakeProjectionKey() const;
     FrustumKey MakeFrustumKey() const;
     mutable FrustumKey frustumKey_;
     mutable Plane frustumPlanes_[6];
+    // The inverse projection that viewport-to-world reads, made again when the projection changes.
+    const Matrix4x4& InverseProjection() const;
+    mutable FrustumKey inverseKey_;   // worldVersion 1 once cached
+    mutable Matrix4x4 inverseProjection_;
 };
 
 }  // namespace pw

@@ -52,9 +52,25 @@ void RenderSystem::AddRenderer(Renderer& r) {
 }
 
 void RenderSystem::RemoveRenderer(Renderer& r) {
+    NoteDisabled(r);
     for (Renderer*& p : renderers_)
         if (p == &r) p = nullptr;
     r.system_ = nullptr;
+}
+
+void RenderSystem::NoteEnabled(Renderer& r) {
+    if (r.enabledSlot_ != Renderer::kNotEnabled) return;
+    r.enabledSlot_ = uint32_t(enabled_.size());
+    enabled_.push_back(&r);
+}
+
+void RenderSystem::NoteDisabled(Renderer& r) {
+    if (r.enabledSlot_ == Renderer::kNotEnabled) return;
+    Renderer* last = enabled_.back();
+    enabled_[r.enabledSlot_] = last;
+    last->enabledSlot_ = r.enabledSlot_;
+    enabled_.pop_back();
+    r.enabledSlot_ = Renderer::kNotEnabled;
 }
 
 void RenderSystem::AddCamera(Camera& c) {
@@ -121,13 +137,14 @@ void RenderSystem::UpdateVisibility() {
     }
 
     changed_.clear();
-    const size_t n = renderers_.size();
+    // Only enabled renderers on active objects can be visible; a disabled one was hidden when it
+    // was disabled. Nothing in this loop calls back into the scene.
+    const size_t n = enabled_.size();
     for (size_t i = 0; i < n; ++i) {
-        Renderer* r = renderers_[i];
-        if (!r) continue;
+        Renderer* r = enabled_[i];
         bool visible = false;
         Bounds b;
-        if (!views_.empty() && r->IsActiveAndEnabled() && r->ComputeWorldBounds(b)) {
+        if (!views_.empty() && !r->IsDestroyed() && r->ComputeWorldBounds(b)) {
             int layer = r->GetGameObject().Layer();
             for (const View& v : views_)
                 if (ViewSees(v, b, layer)) {

@@ -4,7 +4,7 @@
 // is awoken and leaves when destroyed).
 //
 // Visibility (OnPresent, after LateUpdate): a renderer is visible when it is enabled on an active
-// object, has something to draw, and some enabled camera on an active object whose culling mask
+// object (the pass walks only those: renderers tell the system in OnEnable and OnDisable), has something to draw, and some enabled camera on an active object whose culling mask
 // holds the object's layer has the renderer's world bounds inside its frustum (and nearer than the
 // camera's cull distance for that layer, when one is set). Each change calls OnBecameVisible or
 // OnBecameInvisible on every component of the renderer's object, after the pass has decided all
@@ -64,6 +64,9 @@ public:
     // Registration (Renderer and Camera call these themselves).
     void AddRenderer(Renderer& r);
     void RemoveRenderer(Renderer& r);
+    // A renderer's OnEnable and OnDisable: the pass walks only the enabled ones.
+    void NoteEnabled(Renderer& r);
+    void NoteDisabled(Renderer& r);
     void AddCamera(Camera& c);
     void RemoveCamera(Camera& c);
     size_t RendererCount() const;
@@ -103,6 +106,7 @@ private:
     std::string fontPath_ = kDefaultFontPath;
     uint64_t fontGeneration_ = 1;
     std::vector<Renderer*> renderers_;  // null where one left; compacted at the next pass
+    std::vector<Renderer*> enabled_;    // enabled on active objects, in no order (each knows its slot)
     std::vector<Camera*> cameras_;
     std::vector<View> views_;           // reused every pass
     std::vector<Ref<Renderer>> changed_;

@@ -71,7 +71,14 @@ void Renderer::Awake() {
     if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddRenderer(*this);
 }
 
-void Renderer::OnDisable() { SetVisible(false); }
+void Renderer::OnEnable() {
+    if (system_) system_->NoteEnabled(*this);
+}
+
+void Renderer::OnDisable() {
+    if (system_) system_->NoteDisabled(*this);
+    SetVisible(false);
+}
 
 void Renderer::OnDestroy() {
     SetVisible(false);

@@ -46,6 +46,7 @@ public:
     virtual bool ComputeWorldBounds(Bounds& out) const = 0;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -64,6 +65,8 @@ private:
     Material* MakeOwn(size_t index);
 
     RenderSystem* system_ = nullptr;
+    static constexpr uint32_t kNotEnabled = ~uint32_t(0);
+    uint32_t enabledSlot_ = kNotEnabled;  // its place in the system's list of enabled renderers
     bool visible_ = false;
     bool pendingVisible_ = false;
     std::vector<Ref<Material>> instances_;  // copies this renderer made, by slot

@@ -57,7 +57,7 @@ void GuiController::Awake() { GetApp().Instances().Set(this); }
 
 void GuiController::Start() {
     App& app = GetApp();
-    hub_ = FindSceneHubComponent<IHudScene>(app);
+    hub_.Set(FindSceneHubComponent<IHudScene>(app));
     if (!cameraController) cameraController = app.Find("Main Camera");
     finger_manager_obj = app.Find("FingerManager");
     if (GameObject* cam = app.Find("Main Camera")) game_audio_list = cam->GetComponent<AudioListener>();
@@ -74,8 +74,7 @@ void GuiController::Start() {
 }
 
 IHudScene* GuiController::Hub() const {
-    if (!hub_) const_cast<GuiController*>(this)->hub_ = FindSceneHubComponent<IHudScene>(GetApp());
-    return dynamic_cast<IHudScene*>(hub_.Get());
+    return hub_.Get(GetApp());
 }
 
 double GuiController::RealNow() const { return GetApp().GetTime().realtimeSinceStartup; }

@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/math/vector.h"
 #include "engine/reflect/type_registry.h"
+#include "game/common/scene_hub.h"
 
 namespace pw {
 
@@ -87,7 +88,7 @@ private:
     double RealNow() const;
     void Music(const char* message);
 
-    Ref<Component> hub_;
+    mutable SceneHubRef<IHudScene> hub_;
 };
 
 }  // namespace pw

@@ -156,14 +156,7 @@ void MainGui::Awake() {
 
 void MainGui::Start() { StartCoroutine(StartCR()); }
 
-IHudScene* MainGui::Hub() const {
-    // Read every frame: the cast is made once per hub found, not at each read.
-    if (hub_) return hubAs_;
-    auto* self = const_cast<MainGui*>(this);
-    self->hub_ = FindSceneHubComponent<IHudScene>(GetApp());
-    self->hubAs_ = dynamic_cast<IHudScene*>(self->hub_.Get());
-    return hubAs_;
-}
+IHudScene* MainGui::Hub() const { return hub_.Get(GetApp()); }
 
 GuiController* MainGui::Gui() const { return GetApp().Instances().Get<GuiController>().Get(); }
 

@@ -30,6 +30,7 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/type_registry.h"
+#include "game/common/scene_hub.h"
 
 namespace pw {
 
@@ -207,8 +208,7 @@ private:
     GuiController* Gui() const;
     TextMesh* ScoreValueText(int pos_) const;
 
-    Ref<Component> hub_;
-    IHudScene* hubAs_ = nullptr;   // hub_ as the interface: the same object while hub_ holds
+    mutable SceneHubRef<IHudScene> hub_;
     float gameTimer_next_update_ = 0;
     bool red_mess_check_ = false;
     bool red_mess_blink_ = false;

@@ -21,8 +21,7 @@ void PlaceToNormalizedCameraValue::Start() {
 
 void PlaceToNormalizedCameraValue::LateUpdate() {
     if (!guiCamera_) return;
-    if (!hub_) hub_ = FindSceneHubComponent<IHudScene>(GetApp());
-    auto* hub = dynamic_cast<IHudScene*>(hub_.Get());
+    IHudScene* hub = hub_.Get(GetApp());
     Vector3 viewport = hub && hub->Start1() ? normalizedPositionVec3_ : Vector3{-1, -1, -1};
     Vector3 world = guiCamera_->ViewportToWorldPoint(viewport);
     Vector3 p = GetTransform().Position();

@@ -10,11 +10,13 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/reflect/type_registry.h"
+#include "game/common/scene_hub.h"
 
 namespace pw {
 
 class Camera;
 class GuiController;
+class IHudScene;
 
 class PlaceToNormalizedCameraValue final : public Behaviour {
 public:
@@ -30,7 +32,7 @@ private:
     Vector3 normalizedPositionVec3_{0, 0, 0};
     Ref<Camera> guiCamera_;
     Ref<GuiController> guiController_;
-    Ref<Component> hub_;   // the scene hub, looked up while there is none
+    SceneHubRef<IHudScene> hub_;
 };
 
 }  // namespace pw

@@ -17,13 +17,14 @@ float DistanceToRay(const Ray& r, Vector3 p) {
     return (d - r.direction * Vector3::Dot(d, r.direction)).Magnitude();
 }
 
-TEST(Camera, FrustumPlanesFollowEveryChangeOfPoseFieldsAndScreen) {
+TEST(Camera, FrustumPlanesAndViewportPointsFollowEveryChangeOfPoseFieldsAndScreen) {
     RenderApp app;
     GameObject& rig = app.CreateObject("rig");
     Camera& cam = MakeCamera(app, "cam", {0, 1, 0});
     cam.GetTransform().SetParent(&rig.GetTransform());
     // The planes of a camera made fresh with the same pose and fields (nothing cached).
-    auto fresh = [&](Plane out[6]) {
+    const Vector3 viewport{0.2f, 0.7f, 10.0f};
+    auto fresh = [&](Plane out[6], Vector3& point) {
         Camera& c = MakeCamera(app, "fresh", cam.GetTransform().Position(), cam.GetTransform().Rotation());
         c.fieldOfView = cam.fieldOfView;
         c.nearClipPlane = cam.nearClipPlane;
@@ -32,6 +33,7 @@ TEST(Camera, FrustumPlanesFollowEveryChangeOfPoseFieldsAndScreen) {
         c.orthographicSize = cam.orthographicSize;
         c.rect = cam.rect;
         c.CalculateFrustumPlanes(out);
+        point = c.ViewportToWorldPoint(viewport);
         app.DestroyImmediate(&c.GetGameObject());
     };
     struct Case {
@@ -52,11 +54,14 @@ TEST(Camera, FrustumPlanesFollowEveryChangeOfPoseFieldsAndScreen) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Plane before[6];
-        cam.CalculateFrustumPlanes(before);  // fills the cache before the change
+        cam.CalculateFrustumPlanes(before);  // fills the caches before the change
+        cam.ViewportToWorldPoint(viewport);
         k.change();
         Plane got[6], expected[6];
         cam.CalculateFrustumPlanes(got);
-        fresh(expected);
+        Vector3 point;
+        fresh(expected, point);
+        ExpectNear3(cam.ViewportToWorldPoint(viewport), point, 1e-3f, "viewport point");
         for (int i = 0; i < 6; ++i) {
             ExpectNear3(got[i].normal, expected[i].normal, 1e-5f, "normal");
             EXPECT_NEAR(got[i].distance, expected[i].distance, 1e-3f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/engine/render/render_test_util.h"
 
@@ -136,6 +138,49 @@ TEST(Visibility, DisablingHidingOrDestroyingAVisibleRendererMakesItInvisibleAtOn
     app.RunFrames(2);
     EXPECT_EQ(probe.becameVisible, 3);
     EXPECT_EQ(app.Render().RendererCount(), 0u);
+}
+
+// The pass walks only the enabled renderers; switching some off, on again and destroying others
+// in any order leaves each one's visibility its own.
+TEST(Visibility, RenderersSwitchedOffOnAndDestroyedInAnyOrderKeepTheirOwnVisibility) {
+    RenderApp app;
+    MakeCamera(app, "cam");
+    std::vector<MeshRenderer*> cubes;
+    for (int i = 0; i < 6; ++i) cubes.push_back(&MakeCube(app, "cube" + std::to_string(i), {float(i) - 2.5f, 0, 10}));
+    app.RunFrames(1);
+    for (MeshRenderer* c : cubes) ASSERT_TRUE(c->IsVisible());
+
+    cubes[1]->SetEnabled(false);
+    cubes[4]->GetGameObject().SetActive(false);
+    app.DestroyImmediate(&cubes[0]->GetGameObject());
+    cubes[5]->SetEnabled(false);
+    cubes[5]->SetEnabled(true);
+    cubes[3]->GetGameObject().GetTransform().SetPosition({0, 0, -10});  // behind the camera
+    app.RunFrames(1);
+    EXPECT_FALSE(cubes[1]->IsVisible());
+    EXPECT_TRUE(cubes[2]->IsVisible());
+    EXPECT_FALSE(cubes[3]->IsVisible());
+    EXPECT_FALSE(cubes[4]->IsVisible());
+    EXPECT_TRUE(cubes[5]->IsVisible());
+
+    cubes[4]->GetGameObject().SetActive(true);
+    cubes[1]->SetEnabled(true);
+    cubes[3]->GetGameObject().GetTransform().SetPosition({0, 0, 10});
+    app.RunFrames(1);
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(cubes[size_t(i)]->IsVisible()) << "cube" << i;
+    EXPECT_EQ(app.Render().RendererCount(), 5u);
+
+    // The first switched off, then the one that took its place: the others are still walked
+    // (cube 2 leaves the view) and the two switched off stay hidden.
+    cubes[1]->SetEnabled(false);
+    cubes[5]->SetEnabled(false);
+    cubes[2]->GetGameObject().GetTransform().SetPosition({0, 0, -10});
+    app.RunFrames(1);
+    EXPECT_FALSE(cubes[1]->IsVisible());
+    EXPECT_FALSE(cubes[2]->IsVisible());
+    EXPECT_TRUE(cubes[3]->IsVisible());
+    EXPECT_TRUE(cubes[4]->IsVisible());
+    EXPECT_FALSE(cubes[5]->IsVisible());
 }
 
 TEST(Visibility, ARendererWithNothingToDrawIsNeverVisible) {

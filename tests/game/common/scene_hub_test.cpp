@@ -43,5 +43,29 @@ TEST(FindSceneHub, PrefersTheObjectSceneControllerThenAnyActiveObjectAndSkipsDes
     EXPECT_EQ(FindSceneHub<IProbeScene>(app)->Id(), 1);
 }
 
+// A kept hub gives the interface while the hub lives, and looks again once it is gone.
+TEST(SceneHubRef, GivesTheHubItFoundUntilItIsGoneThenLooksAgain) {
+    TestApp app;
+    SceneHubRef<IProbeScene> ref;
+    EXPECT_EQ(ref.Get(app), nullptr);
+
+    auto& first = app.Spawn<ProbeHub>("SceneController");
+    first.id = 1;
+    ASSERT_NE(ref.Get(app), nullptr);
+    EXPECT_EQ(ref.Get(app), static_cast<IProbeScene*>(&first));
+
+    app.Spawn<ProbeHub>("Elsewhere").id = 2;
+    EXPECT_EQ(ref.Get(app)->Id(), 1);   // kept, not looked up again
+
+    app.Destroy(&first);
+    app.RunFrames(1);
+    ASSERT_NE(ref.Get(app), nullptr);
+    EXPECT_EQ(ref.Get(app)->Id(), 2);
+
+    app.Destroy(app.Find("Elsewhere"));
+    app.RunFrames(1);
+    EXPECT_EQ(ref.Get(app), nullptr);
+}
+
 }  // namespace
 }  // namespace pw
