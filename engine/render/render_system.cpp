@@ -118,6 +118,26 @@ bool RenderSystem::ViewSees(const View& v, const Bounds& b, int layer) {
     return cull <= 0 || BoundsWithinDistance(v.position, v.forward, cull, b);
 }
 
+bool RenderSystem::SameView(const View& a, const View& b) {
+    if (a.camera != b.camera || !(a.mask == b.mask) || a.cullDistances != b.cullDistances ||
+        a.position != b.position || a.forward != b.forward)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (a.planes[i].normal != b.planes[i].normal || a.planes[i].distance != b.planes[i].distance) return false;
+    return true;
+}
+
+uint32_t RenderSystem::MarkStableViews() {
+    const bool sameCameras = views_.size() == previousViews_.size();
+    uint32_t unstable = sameCameras ? 0u : ~0u;
+    for (size_t i = 0; i < views_.size(); ++i) {
+        View& v = views_[i];
+        v.stable = sameCameras && SameView(v, previousViews_[i]);
+        if (!v.stable) unstable |= sameCameras ? v.mask.value | previousViews_[i].mask.value : ~0u;
+    }
+    return ~unstable;
+}
+
 void RenderSystem::UpdateVisibility() {
     App::Scope scope(app_);
     std::erase(renderers_, nullptr);
@@ -125,10 +145,12 @@ void RenderSystem::UpdateVisibility() {
     std::erase_if(particles_, [](const Ref<ParticleSystem>& r) { return !r; });
     std::erase_if(labels_, [](const Ref<UIText>& r) { return !r; });
 
+    views_.swap(previousViews_);
     views_.clear();
     for (Camera* c : cameras_) {
         if (!c->IsActiveAndEnabled()) continue;
         View& v = views_.emplace_back();
+        v.camera = c;
         c->CalculateFrustumPlanes(v.planes);
         v.mask = c->cullingMask;
         v.cullDistances = c->layerCullDistances;
@@ -139,6 +161,11 @@ void RenderSystem::UpdateVisibility() {
     changed_.clear();
     // Only enabled renderers on active objects can be visible; a disabled one was hidden when it
     // was disabled. Nothing in this loop calls back into the scene.
+    // A renderer tested in the previous pass whose bounds and layer stand keeps its answer without
+    // a frustum test: seen while the view that saw it stands (a still HUD under a still camera,
+    // whatever the other cameras do), unseen while every view of its layer stands.
+    const uint64_t pass = ++pass_;
+    const uint32_t stable = MarkStableViews();
     const size_t n = enabled_.size();
     for (size_t i = 0; i < n; ++i) {
         Renderer* r = enabled_[i];
@@ -146,11 +173,26 @@ void RenderSystem::UpdateVisibility() {
         Bounds b;
         if (!views_.empty() && !r->IsDestroyed() && r->ComputeWorldBounds(b)) {
             int layer = r->GetGameObject().Layer();
-            for (const View& v : views_)
-                if (ViewSees(v, b, layer)) {
-                    visible = true;
-                    break;
-                }
+            const bool same = r->testedPass_ + 1 == pass && layer == r->testedLayer_ &&
+                              b.center == r->testedBounds_.center && b.extents == r->testedBounds_.extents;
+            const View* seenBy = same && r->testedSeenBy_ && r->testedView_ < views_.size() ? &views_[r->testedView_] : nullptr;
+            if (seenBy && seenBy->camera == r->testedSeenBy_ && seenBy->stable) {
+                visible = true;
+            } else if (same && !r->testedSeenBy_ && LayerMask{stable}.Contains(layer)) {
+                visible = false;
+            } else {
+                r->testedSeenBy_ = nullptr;
+                for (size_t k = 0; k < views_.size(); ++k)
+                    if (ViewSees(views_[k], b, layer)) {
+                        visible = true;
+                        r->testedSeenBy_ = views_[k].camera;
+                        r->testedView_ = uint32_t(k);
+                        break;
+                    }
+                r->testedBounds_ = b;
+                r->testedLayer_ = layer;
+            }
+            r->testedPass_ = pass;
         }
         if (visible != r->IsVisible()) {
             r->pendingVisible_ = visible;

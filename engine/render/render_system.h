@@ -89,13 +89,20 @@ public:
 
 private:
     struct View {
+        const Camera* camera = nullptr;
         Plane planes[6];
         LayerMask mask;
         std::array<float, kLayerCount> cullDistances;
         Vector3 position;
         Vector3 forward;
+        bool stable = false;  // as it was in the previous pass
     };
     static bool ViewSees(const View& v, const Bounds& b, int layer);
+    static bool SameView(const View& a, const View& b);
+    // Marks the views that are as they were in the previous pass and gives the layers whose every
+    // view is (a renderer whose bounds did not change keeps its last answer without a frustum
+    // test: "seen" while the view that saw it stands, "unseen" while every view of its layer does).
+    uint32_t MarkStableViews();
 
     App& app_;
     Screen screen_;
@@ -109,6 +116,8 @@ private:
     std::vector<Renderer*> enabled_;    // enabled on active objects, in no order (each knows its slot)
     std::vector<Camera*> cameras_;
     std::vector<View> views_;           // reused every pass
+    std::vector<View> previousViews_;   // the views of the previous pass
+    uint64_t pass_ = 0;                 // passes made
     std::vector<Ref<Renderer>> changed_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;

@@ -19,6 +19,7 @@
 
 namespace pw {
 
+class Camera;
 class RenderSystem;
 
 class Renderer : public Behaviour {
@@ -73,6 +74,13 @@ private:
 
     std::vector<Ref<Component>> targets_;  // SetVisible's snapshot of the object's components
     bool notifying_ = false;
+    // What the visibility pass last tested: the bounds, the layer, the view that saw it (none:
+    // unseen) and the pass.
+    Bounds testedBounds_;
+    int testedLayer_ = -1;
+    const Camera* testedSeenBy_ = nullptr;
+    uint32_t testedView_ = 0;
+    uint64_t testedPass_ = 0;
     mutable Bounds cachedBounds_;
     mutable uint64_t cachedMeshId_ = 0;  // 0: nothing cached (instance ids start at 1)
     mutable uint64_t cachedMeshBoundsVersion_ = 0;

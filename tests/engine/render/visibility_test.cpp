@@ -85,6 +85,47 @@ TEST(Visibility, LayerCullDistancesCutALayerShortOfTheFarPlane) {
     EXPECT_TRUE(otherLayer.IsVisible());
 }
 
+// A still renderer keeps its answer from pass to pass while its views stand; any change of what
+// a view sees (or of the renderer's layer) is answered again. The label is on a layer both cameras
+// draw (the main one draws every layer, as in the game), so a change of the main camera alone must
+// leave it seen by the still HUD camera, and a change of the HUD camera must hide it.
+TEST(Visibility, AStillRendererIsTestedAgainWhenAViewOrItsLayerChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(Camera& main, Camera& gui, MeshRenderer& cube)> change;
+        bool cubeSeen, labelSeen;
+    } cases[] = {
+        {"the camera turns away", [](Camera& c, Camera&, MeshRenderer&) { c.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0)); }, false, true},
+        {"the camera moves past it", [](Camera& c, Camera&, MeshRenderer&) { c.GetTransform().SetPosition({0, 0, 20}); }, false, true},
+        {"the far plane comes in", [](Camera& c, Camera&, MeshRenderer&) { c.farClipPlane = 5; }, false, true},
+        {"the field of view narrows off it", [](Camera& c, Camera&, MeshRenderer&) { c.fieldOfView = 5; }, false, true},
+        {"its layer leaves the mask", [](Camera& c, Camera&, MeshRenderer&) { c.cullingMask = LayerMask::Of(3); }, false, true},
+        {"a cull distance cuts it", [](Camera& c, Camera&, MeshRenderer&) { c.layerCullDistances[0] = 5; }, false, true},
+        {"it moves to a layer nobody draws", [](Camera& c, Camera&, MeshRenderer& r) { c.cullingMask = LayerMask::Of(0); r.GetGameObject().SetLayer(7); }, false, true},
+        {"the HUD camera turns away", [](Camera&, Camera& g, MeshRenderer&) { g.GetTransform().SetRotation(Quaternion::Euler(0, 180, 0)); }, true, false},
+        {"the HUD camera stops drawing its layer", [](Camera&, Camera& g, MeshRenderer&) { g.cullingMask = LayerMask::Of(6); }, true, false},
+        {"the HUD camera is switched off", [](Camera&, Camera& g, MeshRenderer&) { g.SetEnabled(false); }, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        RenderApp app;
+        Camera& cam = MakeCamera(app, "cam");
+        cam.GetTransform().SetPosition({4, 0, 0});  // the cube off the middle of the view
+        // The HUD far off: only its own camera sees the label.
+        Camera& gui = MakeCamera(app, "gui", {0, 500, 0});
+        gui.cullingMask = LayerMask::Of(5);
+        MeshRenderer& cube = MakeCube(app, "cube", {4, 2, 10});
+        MeshRenderer& label = MakeCube(app, "label", {0, 500, 10}, 5);
+        app.RunFrames(3);
+        ASSERT_TRUE(cube.IsVisible());
+        ASSERT_TRUE(label.IsVisible());
+        k.change(cam, gui, cube);
+        app.RunFrames(2);
+        EXPECT_EQ(cube.IsVisible(), k.cubeSeen);
+        EXPECT_EQ(label.IsVisible(), k.labelSeen);
+    }
+}
+
 TEST(Visibility, NoCameraOrAnInactiveCameraSeesNothing) {
     RenderApp app;
     MeshRenderer& cube = MakeCube(app, "cube", {0, 0, 10});
