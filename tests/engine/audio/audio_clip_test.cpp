@@ -120,7 +120,7 @@ TEST(AudioClip, MalformedWavGivesOneErrorNamingTheFileAndNoClip) {
         {"wrong_riff", [](auto& b) { std::memcpy(b.data(), "RIFX", 4); }},
         {"not_wave", [](auto& b) { std::memcpy(b.data() + 8, "AVI ", 4); }},
         {"data_past_end", [](auto& b) { PutU32(b, 40, 1u << 30); }},
-        {"data_truncated", [](auto& b) { b.resize(b.size() - 7); }},
+        {"data_truncated", [](auto& b) { b.resize(b.size() > 7 ? b.size() - 7 : 0); }},
         {"zero_channels", [](auto& b) { PutU16(b, 22, 0); }},
         {"zero_rate", [](auto& b) { PutU32(b, 24, 0); }},
         {"24_bit", [](auto& b) { PutU16(b, 34, 24); }},
