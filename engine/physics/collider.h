@@ -95,6 +95,7 @@ private:
     int layer_ = 0;                       // the layer and trigger flag the world last saw
     bool trigger_ = false;
     Transform* parentSeen_ = nullptr;
+    uint32_t syncedInPass_ = 0;           // the world's sync that placed it again (it moved)
 };
 
 }  // namespace pw

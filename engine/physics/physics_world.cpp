@@ -34,6 +34,8 @@ PhysicsWorld::Impl::World::World(btDispatcher* dispatcher, btBroadphaseInterface
 }
 
 const btAlignedObjectArray<btRigidBody*>& PhysicsWorld::Impl::World::OrderedBodies() {
+    if (!orderStale) return ordered;
+    orderStale = false;
     ordered.resize(0);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) ordered.push_back(m_nonStaticRigidBodies[i]);
     // Mostly in order already: an insertion sort.
@@ -149,6 +151,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->world_ = nullptr;
         rb->colliders_.clear();
         rb->children_.clear();
+        rb->proxy_.only = nullptr;
         rb->wheels_.clear();
     }
 }
@@ -241,6 +244,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         if (w->groundBody_ == &rb) w->groundBody_ = nullptr;
     rb.colliders_.clear();
     rb.children_.clear();
+    rb.proxy_.only = nullptr;
     rb.wheels_.clear();
     std::erase(bodies_, &rb);
     std::erase(impl_->movedBodies, &rb);
@@ -354,6 +358,7 @@ void PhysicsWorld::Detach(Collider& c) {
                 rb->body_->setCollisionShape(&impl_->placeholder);
             std::erase(rb->colliders_, &c);
             std::erase(rb->children_, &c);
+            rb->proxy_.only = nullptr;
             rb->shapeDirty_ = true;
         }
         c.attached_ = nullptr;
@@ -541,6 +546,7 @@ void PhysicsWorld::UpdateBodyProxy(Rigidbody& rb) {
     PhysicsProxy& p = rb.proxy_;
     p.body = &rb;
     p.collider = nullptr;
+    p.only = rb.children_.size() == 1 ? rb.children_[0] : nullptr;
     p.layerBits = 0;
     p.collideMask = 0;
     p.hasTrigger = false;
@@ -597,6 +603,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     std::vector<Part> parts;
     parts.reserve(rb.colliders_.size());
     rb.children_.clear();
+    rb.proxy_.only = nullptr;
     for (Collider* c : rb.colliders_) {
         c->childIndex_ = -1;
         Transform& ct = c->GetTransform();
@@ -935,28 +942,38 @@ void PhysicsWorld::Sync() {
     // their parents reaching the watch), its bodies compared with Bullet's pose.
     impl_->watch.TakeMoved(impl_->moved);
     impl_->movedBodies.clear();
+    const uint32_t pass = ++impl_->syncPass;
     posesUnchanged_ = false;
     for (const Transform* t : impl_->moved) {
         if (t->Parent() || t->ChildCount() > 0) t->WorldVersion();
         auto it = impl_->carried.find(t);
         if (it == impl_->carried.end()) continue;
-        for (size_t i = 0; i < it->second.colliders.size(); ++i) SyncCollider(*it->second.colliders[i]);
+        for (size_t i = 0; i < it->second.colliders.size(); ++i) {
+            Collider& c = *it->second.colliders[i];
+            SyncCollider(c);
+            c.syncedInPass_ = pass;
+        }
         if (it->second.body) impl_->movedBodies.push_back(it->second.body);
     }
     // The rest stood still: only their fields can have changed.
     posesUnchanged_ = true;
-    const int64_t step = app_.GetTime().fixedStepCount;
-    const bool fields = !impl_->query || !impl_->inFrame || !impl_->fieldsSeen || step != impl_->fieldsStep;
+    // Inside a frame a query compares them only when neither the frame's steps nor its earlier
+    // queries have: the step's own pass counts for the queries after it.
+    const bool fields = !impl_->query || !impl_->inFrame || !impl_->fieldsSeen;
     if (fields) {
         impl_->fieldsSeen = impl_->inFrame;
-        impl_->fieldsStep = step;
-        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]->syncedInPass_ != pass) SyncCollider(*colliders_[i]);
     }
     posesUnchanged_ = false;
-    for (size_t i = 0; i < impl_->movedBodies.size(); ++i) SyncBody(*impl_->movedBodies[i]);
+    for (size_t i = 0; i < impl_->movedBodies.size(); ++i) {
+        SyncBody(*impl_->movedBodies[i]);
+        impl_->movedBodies[i]->syncedInPass_ = pass;
+    }
     posesUnchanged_ = true;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
+        if (rb.syncedInPass_ == pass) continue;   // compared above with its moved transform
         // Without the field pass, only what a move or a call left to do: a compound to rebuild, a
         // body to put back into Bullet, a MovePosition.
         if (fields || rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_)

@@ -61,10 +61,26 @@ struct PhysicsWorld::Impl {
         void updateAabbs() override;
         void saveKinematicState(btScalar dt) override;
         // The bodies in the order of the world's array of collision objects (as Bullet's own walks
-        // meet them).
+        // meet them), sorted again only after an object came or went (which is what moves them in
+        // that array). Bullet adds a body through addCollisionObject and removes one through
+        // removeRigidBody.
         const btAlignedObjectArray<btRigidBody*>& OrderedBodies();
 
+        void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+            btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+            orderStale = true;
+        }
+        void removeCollisionObject(btCollisionObject* o) override {
+            btDiscreteDynamicsWorld::removeCollisionObject(o);
+            orderStale = true;
+        }
+        void removeRigidBody(btRigidBody* b) override {
+            btDiscreteDynamicsWorld::removeRigidBody(b);
+            orderStale = true;
+        }
+
         btAlignedObjectArray<btRigidBody*> ordered;
+        bool orderStale = true;
     };
 
     explicit Impl(PhysicsWorld* owner);
@@ -97,12 +113,16 @@ struct PhysicsWorld::Impl {
     // Each collider's place in colliders_, for a removal in constant time.
     std::unordered_map<const Collider*, size_t> colliderSlot;
     // The fields of every collider and body are compared by the step, by Sync(), between frames
-    // by every query, and inside a frame by its first query and the first after each step: a frame
-    // full of queries (turrets' sight lines) does not compare them all for each.
+    // by every query, and inside a frame by a query only when nothing has compared them yet in
+    // that frame (no step, no earlier query): a frame full of queries (turrets' sight lines, the
+    // follow camera's) does not compare them all for each, nor again right after the step did.
     bool query = false;
     bool inFrame = false;
-    bool fieldsSeen = false;            // inside this frame, since fieldsStep
-    int64_t fieldsStep = -1;
+    bool fieldsSeen = false;            // compared inside this frame
+    // Counts the syncs: what a sync placed again because it moved is not compared again by that
+    // sync's field pass (the placing compared everything).
+    uint32_t syncPass = 0;
+    std::vector<Collider*> scaleKept;   // the write-back's scratch list
 };
 
 // Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.

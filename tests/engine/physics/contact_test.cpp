@@ -354,5 +354,35 @@ TEST(Contacts, PairsOfAnAllAsleepWorldEndWhenASideGoes) {
     }
 }
 
+// On its first stay, puts a ContactProbe on another object.
+struct ProbeAdder : Behaviour {
+    GameObject* target = nullptr;
+    ContactProbe* added = nullptr;
+    int64_t addedAtStep = -1;
+    void OnCollisionStay(const Collision&) override {
+        if (added) return;
+        added = &target->AddComponent<ContactProbe>();
+        addedAtStep = GetApp().GetTime().fixedStepCount;
+    }
+};
+
+// Stays nobody listens to are not made at all; a listener added by a callback hears the stays of
+// the pairs of its object from the next step on, whatever order the step's pairs are sent in.
+TEST(Contacts, AListenerAddedByACallbackHearsStaysFromTheNextStepOn) {
+    PhysicsApp p;
+    p.Ground(0);
+    Rigidbody& first = p.Box("First", {0, 0.5f, 0});
+    Rigidbody& second = p.Box("Second", {3, 0.5f, 0});
+    first.sleepThreshold = second.sleepThreshold = 0;   // both keep touching, awake
+    auto& adder = first.GetGameObject().AddComponent<ProbeAdder>();
+    adder.target = &second.GetGameObject();
+    ASSERT_TRUE(p.app.RunUntilOrFail([&] { return adder.added != nullptr; }, 60, "the first stay"));
+    const int64_t steps = 5;
+    p.RunSteps(steps);
+    const int64_t stepsAfter = p.Steps() - adder.addedAtStep - 1;   // steps run after the adding one
+    EXPECT_EQ(adder.added->collisionStay, stepsAfter);
+    EXPECT_EQ(adder.added->collisionEnter, 0) << "the pair began before it was there";
+}
+
 }  // namespace
 }  // namespace pw
