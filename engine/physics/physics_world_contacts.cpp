@@ -22,21 +22,31 @@ bool PairLess(const Collider* a1, const Collider* b1, const Collider* a2, const 
 // The callback bit a contact event of `kind` calls.
 uint32_t CallbackBitOf(int kind) { return kind <= kTriggerExit ? kCbTrigger : kCbCollision; }
 
-// Whether any component on the collider's object, or on its body's object, overrides a callback
-// of the event's family: most contacts (a box on the ground) have no listener, and then nothing
-// is described or called.
-// `body` is the object of the collider's body, or null.
-bool AnyListener(const Collider& self, const GameObject* body, uint32_t bit) {
-    const GameObject& first = self.GetGameObject();
-    for (const auto& c : first.Components())
-        if (c->callbacks_ & bit) return true;
-    if (!body || body == &first) return false;
-    for (const auto& c : body->Components())
-        if (c->callbacks_ & bit) return true;
-    return false;
+uint32_t ContactCallbacksOf(const GameObject& g) {
+    uint32_t bits = 0;
+    for (const auto& c : g.Components()) bits |= c->callbacks_;
+    return bits & (kCbTrigger | kCbCollision);
 }
 
 }  // namespace
+
+// Most contacts (a box on the ground) have no listener, and then nothing is described or called.
+// The answer is kept until a component comes or goes on either object (a component destroyed but
+// not yet cleared away may still count: delivery skips it).
+bool PhysicsWorld::Listens(Collider& c, uint32_t bit) {
+    const GameObject& self = c.GetGameObject();
+    const GameObject* body = c.attached_ ? &c.attached_->GetGameObject() : nullptr;
+    if (body == &self) body = nullptr;
+    const uint64_t version = self.ComponentsVersion(), bodyVersion = body ? body->ComponentsVersion() : 0;
+    if (!c.listenKnown_ || version != c.listenVersion_ || body != c.listenBody_ || bodyVersion != c.listenBodyVersion_) {
+        c.listenBits_ = ContactCallbacksOf(self) | (body ? ContactCallbacksOf(*body) : 0u);
+        c.listenKnown_ = true;
+        c.listenVersion_ = version;
+        c.listenBody_ = body;
+        c.listenBodyVersion_ = bodyVersion;
+    }
+    return (c.listenBits_ & bit) != 0;
+}
 
 bool PhysicsWorld::NeedBroadphase(const PhysicsProxy& a, const PhysicsProxy& b) const {
     if (!a.body && !b.body) return false;   // static against static
@@ -206,9 +216,7 @@ void PhysicsWorld::GatherContacts() {
     // contacts were read.
     auto eitherListens = [&](const PairState& p) {
         const uint32_t bit = p.trigger ? kCbTrigger : kCbCollision;
-        for (const Collider* c : {p.a, p.b})
-            if (AnyListener(*c, c->attached_ ? &c->attached_->GetGameObject() : nullptr, bit)) return true;
-        return false;
+        return Listens(*p.a, bit) || Listens(*p.b, bit);
     };
     auto stillQuiet = [&](const PairState& p) {
         return p.refA && p.refB && p.a->world_ == this && p.b->world_ == this && !ObjectActive(*p.a) &&
@@ -324,8 +332,7 @@ void PhysicsWorld::DeliverEvents() {
             // A collider that has left the world sent its own exits already (and gets none).
             if (self->world_ != this) continue;
             if (!exit && other->world_ != this) continue;
-            if (!AnyListener(*self, self->attached_ ? &self->attached_->GetGameObject() : nullptr, CallbackBitOf(kind)))
-                continue;
+            if (!Listens(*self, CallbackBitOf(kind))) continue;
             if (trigger) {
                 Deliver(*self, *other, kind, nullptr);
                 continue;

@@ -384,5 +384,36 @@ TEST(Contacts, AListenerAddedByACallbackHearsStaysFromTheNextStepOn) {
     EXPECT_EQ(adder.added->collisionEnter, 0) << "the pair began before it was there";
 }
 
+// Steps in which nobody listened leave no trace: a listener put later on the collider's object,
+// on its body's object or on the other side hears the stays from its first step on.
+TEST(Contacts, AListenerAddedBetweenStepsHearsTheStaysOfAPairThatWentUnheard) {
+    enum class Where { BoxObject, BodyAboveTheCollider, Ground };
+    struct Case { const char* what; Where where; } cases[] = {
+        {"on the box's object", Where::BoxObject},
+        {"on the body's object, the collider on a child", Where::BodyAboveTheCollider},
+        {"on the ground", Where::Ground},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsApp p;
+        GameObject& ground = p.Ground(0);
+        GameObject& box = p.app.CreateObject("Box");
+        box.GetTransform().SetPosition({0, 0.5f, 0});
+        Rigidbody& rb = box.AddComponent<Rigidbody>();
+        rb.sleepThreshold = 0;   // keeps touching, awake
+        if (c.where == Where::BodyAboveTheCollider) {
+            GameObject& shell = p.app.CreateObject("Shell", &box.GetTransform());
+            shell.AddComponent<BoxCollider>();
+        } else {
+            box.AddComponent<BoxCollider>();
+        }
+        p.RunSteps(10);   // resting, unheard
+        GameObject& host = c.where == Where::Ground ? ground : box;
+        auto& probe = host.AddComponent<ContactProbe>();
+        p.RunSteps(4);
+        EXPECT_EQ(probe.collisionStay, 4);
+    }
+}
+
 }  // namespace
 }  // namespace pw
