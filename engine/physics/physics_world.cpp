@@ -221,7 +221,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.shapeDirty_ = true;
     bodies_.push_back(&rb);
     impl_->watch.Follow(rb.GetTransform());
-    impl_->carried[&rb.GetTransform()].body = &rb;
+    impl_->carried.Get(&rb.GetTransform()).body = &rb;
     // Colliders below it may belong to it now.
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
         if (c->world_ == this) Unresolve(*c);
@@ -263,17 +263,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
     colliders_.push_back(&c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
     impl_->watch.Follow(*c.transform_);
-    impl_->carried[c.transform_].colliders.push_back(&c);
+    impl_->carried.Get(c.transform_).colliders.push_back(&c);
     c.resolved_ = true;   // so that Unresolve queues it
     Unresolve(c);
 }
 
 void PhysicsWorld::Forget(const Transform& t, Collider* c, Rigidbody* rb) {
-    auto it = impl_->carried.find(&t);
-    if (it == impl_->carried.end()) return;
-    if (c) std::erase(it->second.colliders, c);
-    if (rb && it->second.body == rb) it->second.body = nullptr;
-    if (it->second.colliders.empty() && !it->second.body) impl_->carried.erase(it);
+    Impl::Carried* carried = impl_->carried.Find(&t);
+    if (!carried) return;
+    if (c) std::erase(carried->colliders, c);
+    if (rb && carried->body == rb) carried->body = nullptr;
+    if (carried->colliders.empty() && !carried->body) impl_->carried.Erase(*carried);
 }
 
 void PhysicsWorld::Unresolve(Collider& c) {
@@ -947,14 +947,14 @@ void PhysicsWorld::Sync() {
     posesUnchanged_ = false;
     for (const Transform* t : impl_->moved) {
         if (t->Parent() || t->ChildCount() > 0) t->WorldVersion();
-        auto it = impl_->carried.find(t);
-        if (it == impl_->carried.end()) continue;
-        for (size_t i = 0; i < it->second.colliders.size(); ++i) {
-            Collider& c = *it->second.colliders[i];
+        const Impl::Carried* carried = impl_->carried.Find(t);   // placing adds and removes nothing
+        if (!carried) continue;
+        for (size_t i = 0; i < carried->colliders.size(); ++i) {
+            Collider& c = *carried->colliders[i];
             SyncCollider(c);
             c.syncedInPass_ = pass;
         }
-        if (it->second.body) impl_->movedBodies.push_back(it->second.body);
+        if (carried->body) impl_->movedBodies.push_back(carried->body);
     }
     // The rest stood still: only their fields can have changed.
     posesUnchanged_ = true;

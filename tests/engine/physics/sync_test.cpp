@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/physics_world_impl.h"
 #include "physics_test_helpers.h"
 
 namespace pw {
@@ -173,6 +174,37 @@ TEST(WorldSync, InAFrameTheStepsFieldPassServesTheQueriesAfterIt) {
         EXPECT_NEAR(atOnce, c.atOnce, 1e-3f);
         EXPECT_NEAR(afterSync, c.afterSync, 1e-3f);
     }
+}
+
+// The table of what each followed transform carries keeps every entry findable through growth and
+// through removals in any order (removal shifts the later entries of a probe run back).
+TEST(WorldSync, TheTableOfCarriedTransformsKeepsEveryEntryThroughAddsAndRemovals) {
+    PhysicsWorld::Impl::CarriedTable table;
+    constexpr int kCount = 3000;
+    // Addresses only (never read): close together, as objects of one scene are.
+    auto key = [](int i) { return reinterpret_cast<const Transform*>(uintptr_t(0x10000) + uintptr_t(i) * 48); };
+    for (int i = 0; i < kCount; ++i) table.Get(key(i)).body = reinterpret_cast<Rigidbody*>(uintptr_t(i + 1));
+    std::vector<int> order(kCount);
+    for (int i = 0; i < kCount; ++i) order[i] = (i * 1237) % kCount;   // 1237 is prime to kCount
+    std::vector<bool> gone(kCount, false);
+    for (int n = 0; n < kCount; ++n) {
+        int i = order[n];
+        PhysicsWorld::Impl::Carried* c = table.Find(key(i));
+        ASSERT_NE(c, nullptr) << i;
+        table.Erase(*c);
+        gone[i] = true;
+        if (n % 97 != 0) continue;
+        for (int k = 0; k < kCount; ++k) {
+            PhysicsWorld::Impl::Carried* found = table.Find(key(k));
+            if (gone[k]) {
+                ASSERT_EQ(found, nullptr) << k;
+            } else {
+                ASSERT_NE(found, nullptr) << k;
+                ASSERT_EQ(found->body, reinterpret_cast<Rigidbody*>(uintptr_t(k + 1)));
+            }
+        }
+    }
+    EXPECT_EQ(table.Find(key(0)), nullptr);
 }
 
 }  // namespace
