@@ -1,8 +1,9 @@
 // The cost of one physics step of a field of boxes resting on a ground, through our layer
 // (PhysicsWorld: sync, forces, Bullet step, pose write-back, contact callbacks) against bare Bullet
-// doing the same work in the same run: the same shapes, friction, damping and sleep thresholds,
-// the poses of the moving bodies copied out, and contact begin / stay / end reported (begin and end
-// from Bullet's manifold callbacks, stays by a walk over the manifolds of the awake bodies).
+// doing the same work in the same run: the same shapes, friction, damping, sleep thresholds and
+// body flags (no gyroscopic term), the poses of the moving bodies copied out, and contact begin /
+// stay / end reported (begin and end from Bullet's manifold callbacks, stays by a walk over the
+// manifolds of the awake bodies).
 // Awake: sleeping is off in both, so every box stays in play. Asleep: the boxes have settled and
 // sleep in both; the step's cost is then mostly the layer's own bookkeeping.
 // OurLayerVsBareBullet steps both in one run, in alternating rounds, and reports the ratio.
@@ -125,6 +126,7 @@ struct BareField {
             info.m_angularDamping = kAngularDrag;
             info.m_linearSleepingThreshold = info.m_angularSleepingThreshold = threshold;
             bodies.emplace_back(new btRigidBody(info));
+            bodies.back()->setFlags(0);   // no gyroscopic term, as our layer's bodies
             if (!asleep) bodies.back()->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(bodies.back().get());
         }

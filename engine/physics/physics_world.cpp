@@ -34,6 +34,8 @@ PhysicsWorld::Impl::World::World(btDispatcher* dispatcher, btBroadphaseInterface
 }
 
 const btAlignedObjectArray<btRigidBody*>& PhysicsWorld::Impl::World::OrderedBodies() {
+    if (!orderStale) return ordered;
+    orderStale = false;
     ordered.resize(0);
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) ordered.push_back(m_nonStaticRigidBodies[i]);
     // Mostly in order already: an insertion sort.
@@ -149,6 +151,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->world_ = nullptr;
         rb->colliders_.clear();
         rb->children_.clear();
+        rb->proxy_.only = nullptr;
         rb->wheels_.clear();
     }
 }
@@ -218,7 +221,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.shapeDirty_ = true;
     bodies_.push_back(&rb);
     impl_->watch.Follow(rb.GetTransform());
-    impl_->carried[&rb.GetTransform()].body = &rb;
+    impl_->carried.Get(&rb.GetTransform()).body = &rb;
     // Colliders below it may belong to it now.
     for (Collider* c : rb.GetGameObject().GetComponentsInChildren<Collider>(true))
         if (c->world_ == this) Unresolve(*c);
@@ -241,6 +244,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         if (w->groundBody_ == &rb) w->groundBody_ = nullptr;
     rb.colliders_.clear();
     rb.children_.clear();
+    rb.proxy_.only = nullptr;
     rb.wheels_.clear();
     std::erase(bodies_, &rb);
     std::erase(impl_->movedBodies, &rb);
@@ -259,17 +263,17 @@ void PhysicsWorld::AddCollider(Collider& c) {
     colliders_.push_back(&c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
     impl_->watch.Follow(*c.transform_);
-    impl_->carried[c.transform_].colliders.push_back(&c);
+    impl_->carried.Get(c.transform_).colliders.push_back(&c);
     c.resolved_ = true;   // so that Unresolve queues it
     Unresolve(c);
 }
 
 void PhysicsWorld::Forget(const Transform& t, Collider* c, Rigidbody* rb) {
-    auto it = impl_->carried.find(&t);
-    if (it == impl_->carried.end()) return;
-    if (c) std::erase(it->second.colliders, c);
-    if (rb && it->second.body == rb) it->second.body = nullptr;
-    if (it->second.colliders.empty() && !it->second.body) impl_->carried.erase(it);
+    Impl::Carried* carried = impl_->carried.Find(&t);
+    if (!carried) return;
+    if (c) std::erase(carried->colliders, c);
+    if (rb && carried->body == rb) carried->body = nullptr;
+    if (carried->colliders.empty() && !carried->body) impl_->carried.Erase(*carried);
 }
 
 void PhysicsWorld::Unresolve(Collider& c) {
@@ -354,6 +358,7 @@ void PhysicsWorld::Detach(Collider& c) {
                 rb->body_->setCollisionShape(&impl_->placeholder);
             std::erase(rb->colliders_, &c);
             std::erase(rb->children_, &c);
+            rb->proxy_.only = nullptr;
             rb->shapeDirty_ = true;
         }
         c.attached_ = nullptr;
@@ -365,6 +370,7 @@ void PhysicsWorld::Detach(Collider& c) {
 
 void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
     c.resolved_ = true;
+    c.listenKnown_ = false;   // its body's object may be another
     c.layer_ = c.GetGameObject().Layer();
     c.trigger_ = c.isTrigger;
     c.parentSeen_ = c.GetTransform().Parent();
@@ -541,6 +547,7 @@ void PhysicsWorld::UpdateBodyProxy(Rigidbody& rb) {
     PhysicsProxy& p = rb.proxy_;
     p.body = &rb;
     p.collider = nullptr;
+    p.only = rb.children_.size() == 1 ? rb.children_[0] : nullptr;
     p.layerBits = 0;
     p.collideMask = 0;
     p.hasTrigger = false;
@@ -597,6 +604,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     std::vector<Part> parts;
     parts.reserve(rb.colliders_.size());
     rb.children_.clear();
+    rb.proxy_.only = nullptr;
     for (Collider* c : rb.colliders_) {
         c->childIndex_ = -1;
         Transform& ct = c->GetTransform();
@@ -935,28 +943,38 @@ void PhysicsWorld::Sync() {
     // their parents reaching the watch), its bodies compared with Bullet's pose.
     impl_->watch.TakeMoved(impl_->moved);
     impl_->movedBodies.clear();
+    const uint32_t pass = ++impl_->syncPass;
     posesUnchanged_ = false;
     for (const Transform* t : impl_->moved) {
         if (t->Parent() || t->ChildCount() > 0) t->WorldVersion();
-        auto it = impl_->carried.find(t);
-        if (it == impl_->carried.end()) continue;
-        for (size_t i = 0; i < it->second.colliders.size(); ++i) SyncCollider(*it->second.colliders[i]);
-        if (it->second.body) impl_->movedBodies.push_back(it->second.body);
+        const Impl::Carried* carried = impl_->carried.Find(t);   // placing adds and removes nothing
+        if (!carried) continue;
+        for (size_t i = 0; i < carried->colliders.size(); ++i) {
+            Collider& c = *carried->colliders[i];
+            SyncCollider(c);
+            c.syncedInPass_ = pass;
+        }
+        if (carried->body) impl_->movedBodies.push_back(carried->body);
     }
     // The rest stood still: only their fields can have changed.
     posesUnchanged_ = true;
-    const int64_t step = app_.GetTime().fixedStepCount;
-    const bool fields = !impl_->query || !impl_->inFrame || !impl_->fieldsSeen || step != impl_->fieldsStep;
+    // Inside a frame a query compares them only when neither the frame's steps nor its earlier
+    // queries have: the step's own pass counts for the queries after it.
+    const bool fields = !impl_->query || !impl_->inFrame || !impl_->fieldsSeen;
     if (fields) {
         impl_->fieldsSeen = impl_->inFrame;
-        impl_->fieldsStep = step;
-        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]->syncedInPass_ != pass) SyncCollider(*colliders_[i]);
     }
     posesUnchanged_ = false;
-    for (size_t i = 0; i < impl_->movedBodies.size(); ++i) SyncBody(*impl_->movedBodies[i]);
+    for (size_t i = 0; i < impl_->movedBodies.size(); ++i) {
+        SyncBody(*impl_->movedBodies[i]);
+        impl_->movedBodies[i]->syncedInPass_ = pass;
+    }
     posesUnchanged_ = true;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
+        if (rb.syncedInPass_ == pass) continue;   // compared above with its moved transform
         // Without the field pass, only what a move or a call left to do: a compound to rebuild, a
         // body to put back into Bullet, a MovePosition.
         if (fields || rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_)

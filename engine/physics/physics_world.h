@@ -16,7 +16,8 @@
 //     body's object, once per object), each for the pairs that began, went on or ended this step.
 //     Like messages, they reach every component of an active object, enabled or not. Pairs whose two
 //     sides sleep (or are static) stay touching without stay callbacks, left as they are (a step in
-//     which every body slept does not look at the pairs at all).
+//     which every body slept does not look at the pairs at all). A stay is sent to the components
+//     that listen when the step's contacts are read: one added by a callback hears the next step's.
 //
 // Contacts count while the two shapes are closer than contactOffset. Collisions are reported
 // between two solid colliders when at least one belongs to a dynamic body; triggers when at least
@@ -96,9 +97,9 @@ public:
     // Applies pending changes (new, moved, reshaped colliders and bodies). The step and every query
     // do it first; call it to see a change in Bullet before then. Inside a frame a query sees every
     // move, added or removed collider and layer change at once, but reads the other fields of the
-    // colliders and bodies (sizes, trigger flags, settings) only at the frame's first query and the
-    // first after each step: a field written in between reaches queries at the next step (or a
-    // Sync()). Between frames every query reads them.
+    // colliders and bodies (sizes, trigger flags, settings) only when neither a step nor an earlier
+    // query of the frame has: a field written after the frame's step or first query reaches
+    // queries at the next step (or a Sync()). Between frames every query reads them.
     void Sync();
 
     // Bullet's world, for the benchmark and tools.
@@ -192,6 +193,9 @@ private:
     bool ObjectActive(const Collider& c) const;
     bool TestedThisStep(const btCollisionObject* o) const;
     void Deliver(Collider& self, Collider& other, int kind, const Collision* collision);
+    // Whether a component on the collider's object or on its body's object overrides a callback
+    // of the family `bit` (kept per collider until either object's components change).
+    static bool Listens(Collider& c, uint32_t bit);
 
     App& app_;
     std::unique_ptr<Impl> impl_;

@@ -19,7 +19,34 @@ bool PairLess(const Collider* a1, const Collider* b1, const Collider* a2, const 
     return std::less<const Collider*>()(b1, b2);
 }
 
+// The callback bit a contact event of `kind` calls.
+uint32_t CallbackBitOf(int kind) { return kind <= kTriggerExit ? kCbTrigger : kCbCollision; }
+
+uint32_t ContactCallbacksOf(const GameObject& g) {
+    uint32_t bits = 0;
+    for (const auto& c : g.Components()) bits |= c->callbacks_;
+    return bits & (kCbTrigger | kCbCollision);
+}
+
 }  // namespace
+
+// Most contacts (a box on the ground) have no listener, and then nothing is described or called.
+// The answer is kept until a component comes or goes on either object (a component destroyed but
+// not yet cleared away may still count: delivery skips it).
+bool PhysicsWorld::Listens(Collider& c, uint32_t bit) {
+    const GameObject& self = c.GetGameObject();
+    const GameObject* body = c.attached_ ? &c.attached_->GetGameObject() : nullptr;
+    if (body == &self) body = nullptr;
+    const uint64_t version = self.ComponentsVersion(), bodyVersion = body ? body->ComponentsVersion() : 0;
+    if (!c.listenKnown_ || version != c.listenVersion_ || body != c.listenBody_ || bodyVersion != c.listenBodyVersion_) {
+        c.listenBits_ = ContactCallbacksOf(self) | (body ? ContactCallbacksOf(*body) : 0u);
+        c.listenKnown_ = true;
+        c.listenVersion_ = version;
+        c.listenBody_ = body;
+        c.listenBodyVersion_ = bodyVersion;
+    }
+    return (c.listenBits_ & bit) != 0;
+}
 
 bool PhysicsWorld::NeedBroadphase(const PhysicsProxy& a, const PhysicsProxy& b) const {
     if (!a.body && !b.body) return false;   // static against static
@@ -31,6 +58,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) c
     auto* p = static_cast<const PhysicsProxy*>(o->getUserPointer());
     if (!p) return nullptr;
     if (p->collider) return p->collider;
+    if (p->only) return p->only;   // one child: whatever the index says
     if (!p->body) return nullptr;
     const auto& children = p->body->children_;
     if (childIndex >= 0 && childIndex < int(children.size())) return children[childIndex];
@@ -139,9 +167,8 @@ void PhysicsWorld::GatherContacts() {
         current_.erase(std::unique(current_.begin(), current_.end(), same), current_.end());
     }
 
+    // The handles are made for new pairs only (below): a pair that goes on keeps its old ones.
     for (PairState& p : current_) {
-        p.refA = p.a;
-        p.refB = p.b;
         p.relativeVelocity = VelocityForContacts(*p.b) - VelocityForContacts(*p.a);
         p.quiet = !ObjectActive(*p.a) && !ObjectActive(*p.b);
     }
@@ -185,6 +212,12 @@ void PhysicsWorld::GatherContacts() {
         if (contacts) addContacts(e, p);
         events_.push_back(std::move(e));
     };
+    // Read before any callback runs: a stay reaches the components that were there when the step's
+    // contacts were read.
+    auto eitherListens = [&](const PairState& p) {
+        const uint32_t bit = p.trigger ? kCbTrigger : kCbCollision;
+        return Listens(*p.a, bit) || Listens(*p.b, bit);
+    };
     auto stillQuiet = [&](const PairState& p) {
         return p.refA && p.refB && p.a->world_ == this && p.b->world_ == this && !ObjectActive(*p.a) &&
                !ObjectActive(*p.b);
@@ -223,15 +256,20 @@ void PhysicsWorld::GatherContacts() {
             emit(p.trigger ? kTriggerExit : kCollisionExit, p, false);
         } else if (takeNew) {
             PairState& p = current_[j++];
+            p.refA = p.a;
+            p.refB = p.b;
             emit(p.trigger ? kTriggerEnter : kCollisionEnter, p, !p.trigger);
             next_.push_back(std::move(p));
         } else {
             const PairState& old = pairs_[i++];
             PairState& p = current_[j++];
+            p.refA = old.refA;   // the same two colliders, still in the world
+            p.refB = old.refB;
             if (old.trigger != p.trigger) {   // the flag changed: the old pair ends, a new one begins
                 emit(old.trigger ? kTriggerExit : kCollisionExit, old, false);
                 emit(p.trigger ? kTriggerEnter : kCollisionEnter, p, !p.trigger);
-            } else if (!p.quiet) {
+            } else if (!p.quiet && eitherListens(p)) {
+                // A stay nobody listens to (a box resting on the ground) is not described at all.
                 emit(p.trigger ? kTriggerStay : kCollisionStay, p, !p.trigger);
             }
             next_.push_back(std::move(p));
@@ -240,24 +278,6 @@ void PhysicsWorld::GatherContacts() {
     pairs_.swap(next_);
 }
 
-namespace {
-// The callback bit a contact event of `kind` calls.
-uint32_t CallbackBitOf(int kind) { return kind <= kTriggerExit ? kCbTrigger : kCbCollision; }
-
-// Whether any component on the collider's object, or on its body's object, overrides a callback
-// of the event's family: most contacts (a box on the ground) have no listener, and then nothing
-// is described or called.
-// `body` is the object of the collider's body, or null.
-bool AnyListener(const Collider& self, const GameObject* body, uint32_t bit) {
-    const GameObject& first = self.GetGameObject();
-    for (const auto& c : first.Components())
-        if (c->callbacks_ & bit) return true;
-    if (!body || body == &first) return false;
-    for (const auto& c : body->Components())
-        if (c->callbacks_ & bit) return true;
-    return false;
-}
-}  // namespace
 
 void PhysicsWorld::Deliver(Collider& self, Collider& other, int kind, const Collision* collision) {
     const uint32_t bit = CallbackBitOf(kind);
@@ -312,8 +332,7 @@ void PhysicsWorld::DeliverEvents() {
             // A collider that has left the world sent its own exits already (and gets none).
             if (self->world_ != this) continue;
             if (!exit && other->world_ != this) continue;
-            if (!AnyListener(*self, self->attached_ ? &self->attached_->GetGameObject() : nullptr, CallbackBitOf(kind)))
-                continue;
+            if (!Listens(*self, CallbackBitOf(kind))) continue;
             if (trigger) {
                 Deliver(*self, *other, kind, nullptr);
                 continue;

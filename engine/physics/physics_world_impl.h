@@ -61,10 +61,26 @@ struct PhysicsWorld::Impl {
         void updateAabbs() override;
         void saveKinematicState(btScalar dt) override;
         // The bodies in the order of the world's array of collision objects (as Bullet's own walks
-        // meet them).
+        // meet them), sorted again only after an object came or went (which is what moves them in
+        // that array). Bullet adds a body through addCollisionObject and removes one through
+        // removeRigidBody.
         const btAlignedObjectArray<btRigidBody*>& OrderedBodies();
 
+        void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+            btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+            orderStale = true;
+        }
+        void removeCollisionObject(btCollisionObject* o) override {
+            btDiscreteDynamicsWorld::removeCollisionObject(o);
+            orderStale = true;
+        }
+        void removeRigidBody(btRigidBody* b) override {
+            btDiscreteDynamicsWorld::removeRigidBody(b);
+            orderStale = true;
+        }
+
         btAlignedObjectArray<btRigidBody*> ordered;
+        bool orderStale = true;
     };
 
     explicit Impl(PhysicsWorld* owner);
@@ -84,12 +100,68 @@ struct PhysicsWorld::Impl {
     // The transforms of the registered colliders and bodies: a Sync looks at the poses of those
     // that moved only, so what stands still costs nothing per step or query.
     TransformWatch watch;
-    // What each followed transform carries (its object's registered colliders and body).
+    // What each followed transform carries (its object's registered colliders and body), in an
+    // open-addressed table keyed by the transform's address: a sync looks up every moved transform,
+    // and a probe of flat slots costs less than a hash node's chase.
     struct Carried {
-        std::vector<Collider*> colliders;
+        const Transform* key = nullptr;   // null: a free slot
         Rigidbody* body = nullptr;
+        std::vector<Collider*> colliders;
     };
-    std::unordered_map<const Transform*, Carried> carried;
+    class CarriedTable {
+    public:
+        Carried* Find(const Transform* t) {
+            if (slots_.empty()) return nullptr;
+            for (size_t i = Home(t);; i = (i + 1) & Mask()) {
+                if (slots_[i].key == t) return &slots_[i];
+                if (!slots_[i].key) return nullptr;
+            }
+        }
+        // The entry of `t`, made empty when it has none.
+        Carried& Get(const Transform* t) {
+            if (Carried* c = Find(t)) return *c;
+            if ((used_ + 1) * 2 > slots_.size()) Grow();
+            size_t i = Home(t);
+            while (slots_[i].key) i = (i + 1) & Mask();
+            slots_[i].key = t;
+            ++used_;
+            return slots_[i];
+        }
+        // Linear probing with the later entries of the run shifted back: no tombstones.
+        void Erase(Carried& entry) {
+            size_t i = size_t(&entry - slots_.data());
+            for (size_t j = (i + 1) & Mask(); slots_[j].key; j = (j + 1) & Mask()) {
+                size_t home = Home(slots_[j].key);
+                // Whether j's entry may fill the hole at i: its home is not cyclically in (i, j].
+                bool fits = i <= j ? (home <= i || home > j) : (home <= i && home > j);
+                if (!fits) continue;
+                slots_[i] = std::move(slots_[j]);
+                i = j;
+            }
+            slots_[i] = Carried{};
+            --used_;
+        }
+
+    private:
+        size_t Mask() const { return slots_.size() - 1; }
+        size_t Home(const Transform* t) const {
+            return size_t((uint64_t(reinterpret_cast<uintptr_t>(t)) * 0x9e3779b97f4a7c15ull) >> 20) & Mask();
+        }
+        void Grow() {
+            std::vector<Carried> old;
+            old.swap(slots_);
+            slots_.resize(old.empty() ? 64 : old.size() * 2);
+            for (Carried& c : old) {
+                if (!c.key) continue;
+                size_t i = Home(c.key);
+                while (slots_[i].key) i = (i + 1) & Mask();
+                slots_[i] = std::move(c);
+            }
+        }
+        std::vector<Carried> slots_;   // a power of two long, at most half full
+        size_t used_ = 0;
+    };
+    CarriedTable carried;
     std::vector<const Transform*> moved;
     std::vector<Rigidbody*> movedBodies;
     // Colliders whose owner is to be found again (new, or a body above them came or went).
@@ -97,12 +169,16 @@ struct PhysicsWorld::Impl {
     // Each collider's place in colliders_, for a removal in constant time.
     std::unordered_map<const Collider*, size_t> colliderSlot;
     // The fields of every collider and body are compared by the step, by Sync(), between frames
-    // by every query, and inside a frame by its first query and the first after each step: a frame
-    // full of queries (turrets' sight lines) does not compare them all for each.
+    // by every query, and inside a frame by a query only when nothing has compared them yet in
+    // that frame (no step, no earlier query): a frame full of queries (turrets' sight lines, the
+    // follow camera's) does not compare them all for each, nor again right after the step did.
     bool query = false;
     bool inFrame = false;
-    bool fieldsSeen = false;            // inside this frame, since fieldsStep
-    int64_t fieldsStep = -1;
+    bool fieldsSeen = false;            // compared inside this frame
+    // Counts the syncs: what a sync placed again because it moved is not compared again by that
+    // sync's field pass (the placing compared everything).
+    uint32_t syncPass = 0;
+    std::vector<Collider*> scaleKept;   // the write-back's scratch list
 };
 
 // Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.

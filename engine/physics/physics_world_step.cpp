@@ -100,9 +100,13 @@ void PhysicsWorld::PreStep(float dt) {
 
 void PhysicsWorld::PostStep() {
     anyTested_ = false;
+    bool anyParented = false;
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
-        if (!rb.inBullet_) continue;
+        if (!rb.inBullet_) {
+            anyParented = anyParented || rb.writeBack_;   // left for the pass below, as it is
+            continue;
+        }
         btRigidBody& b = *rb.body_;
         bool write = rb.writeBack_;
         bool tested = b.isActive() || rb.activeBeforeStep_;
@@ -116,13 +120,33 @@ void PhysicsWorld::PostStep() {
                 write = true;
             }
         }
-        rb.writeBack_ = write;
+        rb.writeBack_ = false;
         if (!write) continue;
         const btTransform& com = b.getCenterOfMassTransform();
         Quaternion q = FromBt(com.getRotation()).Normalized();
         Vector3 p = FromBt(com.getOrigin()) - q * rb.comLocal_;
-        rb.transform_->SetPositionAndRotation(p, q);
+        Transform& t = *rb.transform_;
+        // The write moves and turns the body, never scales it: its colliders whose scale was read
+        // for the chain as it stands keep that reading (no world matrix to work out at the next
+        // sync for a scale that cannot have changed).
+        std::vector<Collider*>& kept = impl_->scaleKept;
+        kept.clear();
+        for (Collider* c : rb.colliders_)
+            if (c->built_ && PoseSignature(c->transform_, nullptr) == c->scaleSignature_) kept.push_back(c);
+        t.SetPositionAndRotation(p, q);
+        for (Collider* c : kept) c->scaleSignature_ = PoseSignature(c->transform_, nullptr);
+        if (t.Parent()) {
+            rb.writeBack_ = true;   // its signature once every body is written (below)
+            anyParented = true;
+            continue;
+        }
+        // A root's pose depends on no other body's write: its signature now, while it is at hand.
+        // Its world pose is its local one: its world cache stays for whoever reads it.
+        rb.signature_ = PoseSignature(&t, nullptr);
+        rb.syncedPosition_ = t.LocalPosition();
+        rb.syncedRotation_ = t.LocalRotation();
     }
+    if (!anyParented) return;
     // Signatures after every write: a body under a moved parent must not read as moved from outside.
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
@@ -130,13 +154,8 @@ void PhysicsWorld::PostStep() {
         rb.writeBack_ = false;
         Transform& t = *rb.transform_;
         rb.signature_ = PoseSignature(&t, nullptr);
-        if (t.Parent()) {
-            rb.syncedPosition_ = t.Position();
-            rb.syncedRotation_ = t.Rotation();
-        } else {   // a root's world pose is its local one: its world cache stays for whoever reads it
-            rb.syncedPosition_ = t.LocalPosition();
-            rb.syncedRotation_ = t.LocalRotation();
-        }
+        rb.syncedPosition_ = t.Position();
+        rb.syncedRotation_ = t.Rotation();
     }
 }
 

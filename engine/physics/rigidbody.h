@@ -164,6 +164,7 @@ private:
     Vector3 preStepVelocity_;
     bool activeBeforeStep_ = false;
     bool writeBack_ = false;
+    uint32_t syncedInPass_ = 0;   // the world's sync that compared it with its moved transform
 };
 
 }  // namespace pw

@@ -354,5 +354,66 @@ TEST(Contacts, PairsOfAnAllAsleepWorldEndWhenASideGoes) {
     }
 }
 
+// On its first stay, puts a ContactProbe on another object.
+struct ProbeAdder : Behaviour {
+    GameObject* target = nullptr;
+    ContactProbe* added = nullptr;
+    int64_t addedAtStep = -1;
+    void OnCollisionStay(const Collision&) override {
+        if (added) return;
+        added = &target->AddComponent<ContactProbe>();
+        addedAtStep = GetApp().GetTime().fixedStepCount;
+    }
+};
+
+// Stays nobody listens to are not made at all; a listener added by a callback hears the stays of
+// the pairs of its object from the next step on, whatever order the step's pairs are sent in.
+TEST(Contacts, AListenerAddedByACallbackHearsStaysFromTheNextStepOn) {
+    PhysicsApp p;
+    p.Ground(0);
+    Rigidbody& first = p.Box("First", {0, 0.5f, 0});
+    Rigidbody& second = p.Box("Second", {3, 0.5f, 0});
+    first.sleepThreshold = second.sleepThreshold = 0;   // both keep touching, awake
+    auto& adder = first.GetGameObject().AddComponent<ProbeAdder>();
+    adder.target = &second.GetGameObject();
+    ASSERT_TRUE(p.app.RunUntilOrFail([&] { return adder.added != nullptr; }, 60, "the first stay"));
+    const int64_t steps = 5;
+    p.RunSteps(steps);
+    const int64_t stepsAfter = p.Steps() - adder.addedAtStep - 1;   // steps run after the adding one
+    EXPECT_EQ(adder.added->collisionStay, stepsAfter);
+    EXPECT_EQ(adder.added->collisionEnter, 0) << "the pair began before it was there";
+}
+
+// Steps in which nobody listened leave no trace: a listener put later on the collider's object,
+// on its body's object or on the other side hears the stays from its first step on.
+TEST(Contacts, AListenerAddedBetweenStepsHearsTheStaysOfAPairThatWentUnheard) {
+    enum class Where { BoxObject, BodyAboveTheCollider, Ground };
+    struct Case { const char* what; Where where; } cases[] = {
+        {"on the box's object", Where::BoxObject},
+        {"on the body's object, the collider on a child", Where::BodyAboveTheCollider},
+        {"on the ground", Where::Ground},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsApp p;
+        GameObject& ground = p.Ground(0);
+        GameObject& box = p.app.CreateObject("Box");
+        box.GetTransform().SetPosition({0, 0.5f, 0});
+        Rigidbody& rb = box.AddComponent<Rigidbody>();
+        rb.sleepThreshold = 0;   // keeps touching, awake
+        if (c.where == Where::BodyAboveTheCollider) {
+            GameObject& shell = p.app.CreateObject("Shell", &box.GetTransform());
+            shell.AddComponent<BoxCollider>();
+        } else {
+            box.AddComponent<BoxCollider>();
+        }
+        p.RunSteps(10);   // resting, unheard
+        GameObject& host = c.where == Where::Ground ? ground : box;
+        auto& probe = host.AddComponent<ContactProbe>();
+        p.RunSteps(4);
+        EXPECT_EQ(probe.collisionStay, 4);
+    }
+}
+
 }  // namespace
 }  // namespace pw
