@@ -67,8 +67,7 @@ Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 }
 }  // namespace
 
-void Transform::Refresh() const {
-    if (!worldStale_) return;
+void Transform::Recompute() const {
     const Matrix4x4 local = UnitTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->Refresh();
@@ -84,11 +83,6 @@ void Transform::Refresh() const {
     }
     worldStale_ = false;
     ++worldVersion_;
-}
-
-uint64_t Transform::WorldVersion() const {
-    Refresh();
-    return worldVersion_;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }

@@ -84,7 +84,10 @@ public:
     // Changes whenever the world pose may have changed: a change of this transform's local pose or
     // parent, or of any of its parents. Caches of values derived from the world pose (a renderer's
     // world bounds) compare it with the value they were made at.
-    uint64_t WorldVersion() const;
+    uint64_t WorldVersion() const {
+        Refresh();
+        return worldVersion_;
+    }
 
     ~Transform() override;
 
@@ -96,8 +99,11 @@ private:
     void Invalidate();
     // A change of the local pose or the parent: bumps this version and the App's pose epoch.
     void Changed();
-    // Recomputes the cached world values when stale.
-    void Refresh() const;
+    // Recomputes the cached world values when stale (read many times a frame: the test is inline).
+    void Refresh() const {
+        if (worldStale_) Recompute();
+    }
+    void Recompute() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
