@@ -28,7 +28,12 @@ public:
     // The mesh, resolving `primitive` when `mesh` is empty; null when there is none.
     Mesh* SharedMesh();
     Mesh* SharedMesh() const;
-    void SetSharedMesh(Mesh* m) { mesh = m; }
+    // Shows `m` itself: the primitive name is cleared, so a shared primitive mesh given here is
+    // not resolved back to the named one.
+    void SetSharedMesh(Mesh* m) {
+        primitive.clear();
+        mesh = m;
+    }
 
     void Awake() override { SharedMesh(); }
 

@@ -10,7 +10,6 @@ namespace pw {
 namespace {
 void ShowMesh(MeshFilter* holder, const std::vector<Ref<Mesh>>& looks, int index) {
     if (!holder || index < 0 || index >= int(looks.size()) || !looks[size_t(index)]) return;
-    holder->primitive.clear();  // the look is the mesh given, not a primitive by name
     holder->SetSharedMesh(looks[size_t(index)].Get());
 }
 }  // namespace

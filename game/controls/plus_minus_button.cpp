@@ -32,7 +32,6 @@ void PlusMinusButton::RepeatCheck() {
 
 void PlusMinusButton::ShowMesh(Mesh* mesh) {
     if (!this_mesh || !mesh) return;
-    this_mesh->primitive.clear();  // the key's look is the mesh given, not a primitive by name
     this_mesh->SetSharedMesh(mesh);
 }
 

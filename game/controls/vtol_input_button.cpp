@@ -34,7 +34,6 @@ void VtolInputButton::Awake() { gamepad_ = GamepadHelper::GetGamepad(GetApp()); 
 
 void VtolInputButton::ShowMesh(Mesh* mesh) {
     if (!this_mesh || !mesh) return;
-    this_mesh->primitive.clear();  // the look is the mesh given, not a primitive by name
     this_mesh->SetSharedMesh(mesh);
 }
 

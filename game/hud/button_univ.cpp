@@ -44,7 +44,6 @@ void Button_univ::Press() {
 
 void Button_univ::ShowFace(Mesh* m) {
     if (!mesh_ || !m) return;
-    mesh_->primitive.clear();
     mesh_->SetSharedMesh(m);
 }
 

@@ -19,7 +19,6 @@ void InGameInfoNext::Reflect(TypeBuilder<InGameInfoNext>& t) {
 void InGameInfoNext::ShowFace(size_t i) {
     Mesh* m = i < meshes.size() ? meshes[i].Get() : nullptr;
     if (!meshFilter || !m) return;
-    meshFilter->primitive.clear();
     meshFilter->SetSharedMesh(m);
 }
 

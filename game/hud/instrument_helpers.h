@@ -15,7 +15,6 @@ namespace pw {
 // `holder` shows `look` (a mesh given, not a primitive by name). A missing filter or look: nothing.
 inline void ShowLook(MeshFilter* holder, Mesh* look) {
     if (!holder || !look) return;
-    holder->primitive.clear();
     holder->SetSharedMesh(look);
 }
 inline void ShowLook(MeshFilter* holder, const std::vector<Ref<Mesh>>& looks, int index) {

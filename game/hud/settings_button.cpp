@@ -33,7 +33,6 @@ void Settings_button::Press() {
 
 void Settings_button::ShowMesh(Mesh* m) {
     if (!button_mesh || !m) return;
-    button_mesh->primitive.clear();
     button_mesh->SetSharedMesh(m);
 }
 

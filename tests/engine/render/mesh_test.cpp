@@ -93,6 +93,12 @@ TEST(MeshFilter, APrimitiveNameGivesTheSharedMeshUnlessAMeshIsSet) {
     f.mesh = &own;
     EXPECT_EQ(f.SharedMesh(), &own);  // a mesh of its own wins over the name
 
+    // A shared primitive mesh given by SetSharedMesh is shown as given, not the named one.
+    f.primitive = "box";
+    f.SetSharedMesh(PrimitiveMesh(app, PrimitiveType::Sphere));
+    EXPECT_EQ(f.SharedMesh(), PrimitiveMesh(app, PrimitiveType::Sphere));
+    EXPECT_TRUE(f.primitive.empty());
+
     // A clone made from a template resolves its primitive when it wakes.
     GameObject& tpl = app.CreateTemplate("Wheel");
     tpl.AddComponent<MeshFilter>().primitive = "cylinder";
