@@ -159,11 +159,11 @@ void RenderSystem::UpdateVisibility() {
     }
 
     changed_.clear();
-    // Only enabled renderers on active objects can be visible; a disabled one was hidden when it
-    // was disabled. Nothing in this loop calls back into the scene.
-    // A renderer tested in the previous pass whose bounds and layer stand keeps its answer without
-    // a frustum test: seen while the view that saw it stands (a still HUD under a still camera,
-    // whatever the other cameras do), unseen while every view of its layer stands.
+    // Only enabled renderers on active objects can be visible (a disabled one was hidden when it
+    // was disabled), and nothing in this loop calls back into the scene. One tested in the
+    // previous pass whose bounds and layer stand keeps its answer without a frustum test: seen
+    // while the view that saw it stands (a still HUD under a still camera, whatever the other
+    // cameras do), unseen while every view of its layer stands.
     const uint64_t pass = ++pass_;
     const uint32_t stable = MarkStableViews();
     const size_t n = enabled_.size();
