@@ -33,6 +33,7 @@ enum CallbackBits : uint32_t {
     kCbStart = 1u << 3,
     kCbTrigger = 1u << 4,     // any of the trigger enter, stay and exit callbacks
     kCbCollision = 1u << 5,   // any of the collision enter, stay and exit callbacks
+    kCbVisibility = 1u << 6,  // OnBecameVisible or OnBecameInvisible
 };
 
 class Component : public Object {
@@ -123,7 +124,7 @@ private:
     bool enabled_ = true;
 };
 
-// Which per-frame and contact callbacks a type overrides, known at compile time.
+// Which per-frame, contact and visibility callbacks a type overrides, known at compile time.
 template <class T>
 constexpr uint32_t CallbackMaskOf() {
     uint32_t m = 0;
@@ -141,6 +142,9 @@ constexpr uint32_t CallbackMaskOf() {
                   !std::is_same_v<decltype(&T::OnCollisionStay), CollisionFn> ||
                   !std::is_same_v<decltype(&T::OnCollisionExit), CollisionFn>)
         m |= kCbCollision;
+    if constexpr (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+                  !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
+        m |= kCbVisibility;
     return m;
 }
 

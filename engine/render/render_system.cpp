@@ -61,6 +61,7 @@ void RenderSystem::RemoveRenderer(Renderer& r) {
 void RenderSystem::NoteEnabled(Renderer& r) {
     if (r.enabledSlot_ != Renderer::kNotEnabled) return;
     r.enabledSlot_ = uint32_t(enabled_.size());
+    r.enabledAtPass_ = pass_;
     enabled_.push_back(&r);
 }
 
@@ -138,6 +139,47 @@ uint32_t RenderSystem::MarkStableViews() {
     return ~unstable;
 }
 
+// One tested in the previous pass whose bounds and layer stand keeps its answer without a frustum
+// test: seen while the view that saw it stands (a still HUD under a still camera, whatever the
+// other cameras do), unseen while every view of its layer stands.
+bool RenderSystem::Decide(Renderer& r, uint64_t pass) {
+    Bounds b;
+    if (views_.empty() || r.IsDestroyed() || !r.ComputeWorldBounds(b)) return false;
+    const int layer = r.GetGameObject().Layer();
+    const bool same = r.testedPass_ + 1 == pass && layer == r.testedLayer_ && b.center == r.testedBounds_.center &&
+                      b.extents == r.testedBounds_.extents;
+    bool visible = false;
+    const View* seenBy = same && r.testedSeenBy_ && r.testedView_ < views_.size() ? &views_[r.testedView_] : nullptr;
+    if (seenBy && seenBy->camera == r.testedSeenBy_ && seenBy->stable) {
+        visible = true;
+    } else if (same && !r.testedSeenBy_ && LayerMask{stable_}.Contains(layer)) {
+        visible = false;
+    } else {
+        r.testedSeenBy_ = nullptr;
+        for (size_t k = 0; k < views_.size(); ++k)
+            if (ViewSees(views_[k], b, layer)) {
+                visible = true;
+                r.testedSeenBy_ = views_[k].camera;
+                r.testedView_ = uint32_t(k);
+                break;
+            }
+        r.testedBounds_ = b;
+        r.testedLayer_ = layer;
+    }
+    r.testedPass_ = pass;
+    return visible;
+}
+
+// A renderer first asked about between passes: the last pass's answer, had it tested it (one
+// enabled since then was not tested, and stays unseen until the next pass).
+void RenderSystem::AnswerNow(Renderer& r) {
+    // One that listens was worked out by the pass itself.
+    if (pass_ == 0 || r.Listens()) return;
+    // Nothing listens on its object, so there is no one to call.
+    if (r.enabledSlot_ == Renderer::kNotEnabled || r.enabledAtPass_ >= pass_) r.visible_ = false;
+    else r.visible_ = Decide(r, pass_);
+}
+
 void RenderSystem::UpdateVisibility() {
     App::Scope scope(app_);
     std::erase(renderers_, nullptr);
@@ -160,41 +202,17 @@ void RenderSystem::UpdateVisibility() {
 
     changed_.clear();
     // Only enabled renderers on active objects can be visible (a disabled one was hidden when it
-    // was disabled), and nothing in this loop calls back into the scene. One tested in the
-    // previous pass whose bounds and layer stand keeps its answer without a frustum test: seen
-    // while the view that saw it stands (a still HUD under a still camera, whatever the other
-    // cameras do), unseen while every view of its layer stands.
+    // was disabled), and nothing in this loop calls back into the scene. The renderers nobody
+    // asks about are left until someone does (see Renderer::IsVisible).
     const uint64_t pass = ++pass_;
-    const uint32_t stable = MarkStableViews();
+    stable_ = MarkStableViews();
     const size_t n = enabled_.size();
+    changed_.reserve(n);   // grows with the scene, not with what happens to change in a frame
     for (size_t i = 0; i < n; ++i) {
         Renderer* r = enabled_[i];
-        bool visible = false;
-        Bounds b;
-        if (!views_.empty() && !r->IsDestroyed() && r->ComputeWorldBounds(b)) {
-            int layer = r->GetGameObject().Layer();
-            const bool same = r->testedPass_ + 1 == pass && layer == r->testedLayer_ &&
-                              b.center == r->testedBounds_.center && b.extents == r->testedBounds_.extents;
-            const View* seenBy = same && r->testedSeenBy_ && r->testedView_ < views_.size() ? &views_[r->testedView_] : nullptr;
-            if (seenBy && seenBy->camera == r->testedSeenBy_ && seenBy->stable) {
-                visible = true;
-            } else if (same && !r->testedSeenBy_ && LayerMask{stable}.Contains(layer)) {
-                visible = false;
-            } else {
-                r->testedSeenBy_ = nullptr;
-                for (size_t k = 0; k < views_.size(); ++k)
-                    if (ViewSees(views_[k], b, layer)) {
-                        visible = true;
-                        r->testedSeenBy_ = views_[k].camera;
-                        r->testedView_ = uint32_t(k);
-                        break;
-                    }
-                r->testedBounds_ = b;
-                r->testedLayer_ = layer;
-            }
-            r->testedPass_ = pass;
-        }
-        if (visible != r->IsVisible()) {
+        if (!r->Watched()) continue;
+        const bool visible = Decide(*r, pass);
+        if (visible != r->visible_) {
             r->pendingVisible_ = visible;
             changed_.emplace_back(r);
         }

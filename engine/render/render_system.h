@@ -4,13 +4,17 @@
 // is awoken and leaves when destroyed).
 //
 // Visibility (OnPresent, after LateUpdate): a renderer is visible when it is enabled on an active
-// object (the pass walks only those: renderers tell the system in OnEnable and OnDisable), has something to draw, and some enabled camera on an active object whose culling mask
-// holds the object's layer has the renderer's world bounds inside its frustum (and nearer than the
-// camera's cull distance for that layer, when one is set). Each change calls OnBecameVisible or
-// OnBecameInvisible on every component of the renderer's object, after the pass has decided all
-// renderers. A renderer starts invisible; disabling or destroying a visible one (or hiding its
-// object) calls OnBecameInvisible at once. Cameras and renderers awoken before the App had a
-// RenderSystem are not in its lists and take no part (RegisterRender comes first at start-up).
+// object (the pass walks only those: renderers tell the system in OnEnable and OnDisable), has
+// something to draw, and some enabled camera on an active object whose culling mask holds the
+// object's layer has the renderer's world bounds inside its frustum (and nearer than the camera's
+// cull distance for that layer, when one is set). The pass works out the renderers someone asks
+// about: those with a listening component on their object, and those whose IsVisible was read
+// (the drawing backend reads every one); the first read of another is answered against the views
+// of the last pass. Each change calls OnBecameVisible or OnBecameInvisible on every component of
+// the renderer's object, after the pass has decided all renderers. A renderer starts invisible;
+// disabling or destroying a visible one (or hiding its object) calls OnBecameInvisible at once.
+// Cameras and renderers awoken before the App had a RenderSystem are not in its lists and take no
+// part (RegisterRender comes first at start-up).
 #pragma once
 
 #include <array>
@@ -103,6 +107,11 @@ private:
     // view is (a renderer whose bounds did not change keeps its last answer without a frustum
     // test: "seen" while the view that saw it stands, "unseen" while every view of its layer does).
     uint32_t MarkStableViews();
+    // Whether `r` is seen by the views of pass `pass` (the one running, or the last one); keeps
+    // what it tested on the renderer.
+    bool Decide(Renderer& r, uint64_t pass);
+    friend class Renderer;
+    void AnswerNow(Renderer& r);
 
     App& app_;
     Screen screen_;
@@ -118,6 +127,7 @@ private:
     std::vector<View> views_;           // reused every pass
     std::vector<View> previousViews_;   // the views of the previous pass
     uint64_t pass_ = 0;                 // passes made
+    uint32_t stable_ = 0;               // the layers whose every view stood in the last pass
     std::vector<Ref<Renderer>> changed_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<ParticleSystem>> particles_;

@@ -67,6 +67,22 @@ bool Renderer::MeshWorldBounds(const Mesh* mesh, Bounds& out) const {
     return true;
 }
 
+bool Renderer::Listens() const {
+    const GameObject& g = GetGameObject();
+    if (g.ComponentsVersion() != listenersAt_) {
+        listenersAt_ = g.ComponentsVersion();
+        listens_ = false;
+        for (const auto& c : g.Components())
+            if (c->callbacks_ & kCbVisibility) listens_ = true;
+    }
+    return listens_;
+}
+
+void Renderer::FirstAsked() {
+    asked_ = true;
+    if (system_) system_->AnswerNow(*this);
+}
+
 void Renderer::Awake() {
     if (auto* rs = GetApp().GetSystem<RenderSystem>()) rs->AddRenderer(*this);
 }
@@ -88,6 +104,7 @@ void Renderer::OnDestroy() {
 void Renderer::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
+    if (!Listens()) return;   // no component overrides the callbacks: there is no one to call
     GameObject& g = GetGameObject();
     // The member list is reused; a callback that changes this renderer's visibility again gets
     // a list of its own.

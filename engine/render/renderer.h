@@ -40,7 +40,14 @@ public:
     // Every material made this renderer's own.
     std::vector<Material*> GetMaterialsForWrite();
 
-    bool IsVisible() const { return visible_; }
+    // Worked out by the visibility pass for the renderers someone asks about: one whose object has
+    // a component that listens (OnBecameVisible or OnBecameInvisible), or one read here before.
+    // The first read of any other works it out on the spot, against the cameras of the last pass
+    // (as that pass would have), and the pass keeps it up to date from then on.
+    bool IsVisible() const {
+        if (!asked_) const_cast<Renderer*>(this)->FirstAsked();
+        return visible_;
+    }
     // World-space bounds; a zero box at the object's position when there is nothing to draw.
     Bounds GetBounds() const;
     // The world-space box of what this renderer draws; false when it draws nothing.
@@ -64,10 +71,20 @@ protected:
 private:
     friend class RenderSystem;
     Material* MakeOwn(size_t index);
+    void FirstAsked();
+    // True when a component of the object listens for visibility changes; found again only after
+    // the object's components changed.
+    bool Listens() const;
+    // The renderers the pass works out (see IsVisible).
+    bool Watched() const { return asked_ || Listens(); }
 
     RenderSystem* system_ = nullptr;
     static constexpr uint32_t kNotEnabled = ~uint32_t(0);
     uint32_t enabledSlot_ = kNotEnabled;  // its place in the system's list of enabled renderers
+    uint64_t enabledAtPass_ = 0;          // the passes made when it was last enabled
+    bool asked_ = false;                  // IsVisible was read
+    mutable bool listens_ = false;
+    mutable uint64_t listenersAt_ = ~uint64_t(0);  // the components version `listens_` was found for
     bool visible_ = false;
     bool pendingVisible_ = false;
     std::vector<Ref<Material>> instances_;  // copies this renderer made, by slot

@@ -150,6 +150,48 @@ TEST(Visibility, NoCameraOrAnInactiveCameraSeesNothing) {
     EXPECT_EQ(cube.GetComponent<VisibilityProbe>()->becameInvisible, 2);
 }
 
+// Renderers with no listening component are worked out when first read, as the last pass would
+// have answered, and by every pass after that.
+TEST(Visibility, ARendererNobodyListensToIsAnsweredWhenFirstReadAndKeptUpToDateAfter) {
+    RenderApp app;
+    MakeCamera(app, "cam");  // at the origin, looking along +z
+    auto quiet = [&](const std::string& name, Vector3 at) -> MeshRenderer& {
+        GameObject& g = app.CreateObject(name);
+        g.GetTransform().SetPosition(at);
+        g.AddComponent<MeshFilter>().primitive = "box";
+        return g.AddComponent<MeshRenderer>();
+    };
+    MeshRenderer& ahead = quiet("ahead", {0, 0, 10});
+    MeshRenderer& behind = quiet("behind", {0, 0, -10});
+    app.RunFrames(3);
+    EXPECT_TRUE(ahead.IsVisible());
+    EXPECT_FALSE(behind.IsVisible());
+
+    // Read once, it follows every pass.
+    ahead.GetTransform().SetPosition({0, 0, -20});
+    behind.GetTransform().SetPosition({0, 0, 20});
+    app.RunFrames(1);
+    EXPECT_FALSE(ahead.IsVisible());
+    EXPECT_TRUE(behind.IsVisible());
+
+    // One enabled since the last pass was not in it: unseen until the next.
+    MeshRenderer& late = quiet("late", {0, 0, 10});
+    EXPECT_FALSE(late.IsVisible());
+    app.RunFrames(1);
+    EXPECT_TRUE(late.IsVisible());
+
+    // A listener that comes to one never read hears of it being seen at the next pass.
+    MeshRenderer& unread = quiet("unread", {0, 0, 15});
+    app.RunFrames(2);
+    auto& probe = unread.GetGameObject().AddComponent<VisibilityProbe>();
+    app.RunFrames(1);
+    EXPECT_EQ(probe.becameVisible, 1);
+    EXPECT_TRUE(unread.IsVisible());
+    unread.GetTransform().SetPosition({0, 0, -15});
+    app.RunFrames(1);
+    EXPECT_EQ(probe.becameInvisible, 1);
+}
+
 TEST(Visibility, DisablingHidingOrDestroyingAVisibleRendererMakesItInvisibleAtOnce) {
     RenderApp app;
     MakeCamera(app, "cam");
