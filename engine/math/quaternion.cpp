@@ -61,17 +61,24 @@ Vector3 Quaternion::EulerAngles() const {
     double r22 = 1.0 - 2.0 * (qx * qx + qy * qy);
     // R = Ry(b) Rx(a) Rz(c): r12 = -sin a, (r02, r22) = cos a (sin b, cos b),
     // (r10, r11) = cos a (sin c, cos c).
-    double a = std::atan2(-r12, std::hypot(r10, r11));
-    double b;
-    if (std::hypot(r02, r22) > 1e-5) {
-        b = std::atan2(r02, r22);
-    } else {
-        // Gimbal lock: only b - c (or b + c) is defined; take c = 0.
-        b = std::atan2(-r20, r00);
+    // The entries are within [-1, 1], so the plain root cannot overflow; the sines and cosines of
+    // a and b are read off the entries they came from (sin atan2(y, x) = y / |(x, y)|).
+    auto length = [](double u, double v) { return std::sqrt(u * u + v * v); };
+    const double cosA = length(r10, r11);
+    const double a = std::atan2(-r12, cosA);
+    const double lengthA = length(r12, cosA);
+    const double sa = lengthA > 0 ? -r12 / lengthA : 0.0, ca = lengthA > 0 ? cosA / lengthA : 1.0;
+    // Gimbal lock: only b - c (or b + c) is defined; take c = 0.
+    double sinB = r02, cosB = r22;
+    if (length(r02, r22) <= 1e-5) {
+        sinB = -r20;
+        cosB = r00;
     }
+    const double b = std::atan2(sinB, cosB);
+    const double lengthB = length(sinB, cosB);
+    const double sb = lengthB > 0 ? sinB / lengthB : 0.0, cb = lengthB > 0 ? cosB / lengthB : 1.0;
     // c from what is left once a and b are undone: Rz(c) = Rx(a)^T Ry(b)^T R. This stays exact
     // near the pole, where a and b alone are ill-conditioned.
-    double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
     double m00 = cb * r00 - sb * r20;
     double m10 = sb * sa * r00 + ca * r10 + cb * sa * r20;
     double c = std::atan2(m10, m00);
