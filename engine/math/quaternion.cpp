@@ -13,7 +13,7 @@ constexpr double RadToDegD = 180.0 / 3.14159265358979323846;
 
 // Degrees in [0, 360), with -0 and values that round up to 360 read as 0.
 float WrapDegrees(double degrees) {
-    double d = std::fmod(degrees, 360.0);
+    double d = std::fabs(degrees) < 360.0 ? degrees : std::fmod(degrees, 360.0);   // fmod leaves these as they are
     if (d < 0.0) d += 360.0;
     float f = static_cast<float>(d);
     if (!(f < 360.0f) || f == 0.0f) f = 0.0f;
@@ -30,7 +30,8 @@ Vector3 AnyPerpendicular(Vector3 v) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     auto half = [](float degrees, double& s, double& c) {
-        double radians = std::fmod(static_cast<double>(degrees), 360.0) * DegToRadD * 0.5;
+        const double d = degrees;
+        double radians = (std::fabs(d) < 360.0 ? d : std::fmod(d, 360.0)) * DegToRadD * 0.5;
         s = std::sin(radians);
         c = std::cos(radians);
     };
@@ -88,7 +89,8 @@ Vector3 Quaternion::EulerAngles() const {
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.Normalized();
     if (n == Vector3::Zero() || !std::isfinite(degrees)) return Identity();
-    double half = std::fmod(static_cast<double>(degrees), 720.0) * DegToRadD * 0.5;
+    const double d = degrees;
+    double half = (std::fabs(d) < 720.0 ? d : std::fmod(d, 720.0)) * DegToRadD * 0.5;
     float s = static_cast<float>(std::sin(half));
     return {n.x * s, n.y * s, n.z * s, static_cast<float>(std::cos(half))};
 }

@@ -142,13 +142,13 @@ void CameraFollow::DestroyHeli() {
 
 Routine CameraFollow::UpdateNearClipDistance() {
     co_await Wait(1.0);
-    Camera* cam = GetComponent<Camera>();
+    Ref<Camera> cam = GetComponent<Camera>();
     if (!cam) co_return;
     const float startClip = cam->nearClipPlane;
     const float startHeight = GetTransform().Position().y;
     const float top = startHeight + 150;
     while (true) {
-        cam = GetComponent<Camera>();
+        if (!cam) cam = GetComponent<Camera>();   // the camera went: another one on the object
         if (!cam) co_return;
         float k = Mathf::Clamp01((GetTransform().Position().y - startHeight) / (top - startHeight));
         cam->nearClipPlane = Mathf::Lerp(startClip, 1.0f, k);

@@ -18,12 +18,22 @@ Routine MyCompass::StartCR() {
     start = true;
 }
 
+Renderer* MyCompass::Strip() {
+    GameObject& g = compassDisplay->GetGameObject();
+    if (stripObject_.Get() != &g || stripVersion_ != g.ComponentsVersion()) {
+        stripObject_ = &g;
+        stripVersion_ = g.ComponentsVersion();
+        strip_ = g.GetComponent<Renderer>();
+    }
+    return strip_.Get();
+}
+
 void MyCompass::MyUpdate() {
     if (!start || !target) return;
     heading = target->EulerAngles().y;
     offsetCalc = OffsetFor(heading);
     if (!compassDisplay) return;
-    auto* strip = compassDisplay->GetGameObject().GetComponent<Renderer>();
+    Renderer* strip = Strip();
     if (!strip) return;
     Material* m = strip->GetMaterialForWrite();
     m->mainTextureOffset = Vector2{offsetCalc, m->mainTextureOffset.y};

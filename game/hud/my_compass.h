@@ -11,6 +11,8 @@
 
 namespace pw {
 
+class Renderer;
+
 class MyCompass final : public Behaviour {
 public:
     Ref<Transform> target;          // the aircraft's visual body, taken at start1
@@ -28,6 +30,12 @@ public:
 
 private:
     Routine StartCR();
+    // The strip's renderer, found again only when the strip or its components change.
+    Renderer* Strip();
+
+    Ref<GameObject> stripObject_;
+    uint64_t stripVersion_ = 0;
+    Ref<Renderer> strip_;
 };
 
 }  // namespace pw
