@@ -65,16 +65,30 @@ Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
     r.m[14] = p.z;
     return r;
 }
+// a * b for two matrices of that kind (bottom row 0 0 0 1, as every world matrix here is): the
+// bottom row is not worked out, and the translation column is a.MultiplyPoint3x4 of b's, to the bit.
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c) {
+        const float* col = &b.m[c * 4];
+        for (int row = 0; row < 3; ++row)
+            r.m[c * 4 + row] = a.m[row] * col[0] + a.m[4 + row] * col[1] + a.m[8 + row] * col[2];
+    }
+    r.m[12] += a.m[12];
+    r.m[13] += a.m[13];
+    r.m[14] += a.m[14];
+    return r;
+}
 }  // namespace
 
 void Transform::Recompute() const {
     const Matrix4x4 local = UnitTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->Refresh();
-        worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+        localToWorld_ = AffineProduct(parent_->localToWorld_, local);
+        worldPosition_ = {localToWorld_.m[12], localToWorld_.m[13], localToWorld_.m[14]};
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
-        localToWorld_ = parent_->localToWorld_ * local;
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
