@@ -105,28 +105,30 @@ private:
     }
     void Recompute() const;
 
+    uint64_t version_ = 0;
+    mutable uint32_t watchCount_ = 0;   // how many times the watch (below) follows it
+    // What a move of a parent reads of each transform below it (the children, the stale flag, the
+    // watch) sits together, within 40 bytes: a transform reached costs a cache line or two, not three.
+    std::vector<Transform*> children_;
+    // The world cache; `worldStale_` starts true, so a new transform computes on its first read.
+    mutable bool worldStale_ = true;
+    // The watch that follows this transform (TransformWatch): whether it is in the watch's moved
+    // list, and its place in the watch's list.
+    mutable bool watchQueued_ = false;
+    mutable uint32_t watchIndex_ = 0;
+    mutable TransformWatch* watch_ = nullptr;
+    Transform* parent_ = nullptr;
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    uint64_t version_ = 0;
 
-    // The world cache; `worldStale_` starts true, so a new transform computes on its first read.
     // `worldVersion_` counts recomputations: with stale == false it names the values cached.
-    mutable bool worldStale_ = true;
     mutable uint64_t worldVersion_ = 0;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_{1, 1, 1};
     mutable Matrix4x4 localToWorld_;
-
-    // The watch that follows this transform (TransformWatch): its place in the watch's list, how
-    // many times it was followed, and whether it is in the watch's moved list.
-    mutable TransformWatch* watch_ = nullptr;
-    mutable uint32_t watchIndex_ = 0;
-    mutable uint32_t watchCount_ = 0;
-    mutable bool watchQueued_ = false;
 };
 
 }  // namespace pw
