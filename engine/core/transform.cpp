@@ -109,9 +109,16 @@ void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q);
 }
 
+// One change for both (the physics write-back sets every moving body's pose this way each step).
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    const Vector3 position = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const Quaternion rotation = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
+    const bool turned = rotation.x != localRotation_.x || rotation.y != localRotation_.y ||
+                        rotation.z != localRotation_.z || rotation.w != localRotation_.w;
+    if (position == localPosition_ && !turned) return;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    Changed();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
