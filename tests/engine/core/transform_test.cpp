@@ -266,6 +266,12 @@ TEST(Transform, WorldPoseIsRightAfterEveryChangeOfTheChain) {
         {"the root grows", [&] { a.SetLocalScale({2, 1, 3}); }},
         {"the middle turns", [&] { b.Rotate({30, 0, 0}); }},
         {"the middle moves in world space", [&] { b.SetPosition({-4, 1, 0}); }},
+        {"the middle is placed and turned in world space at once", [&] {
+             const Quaternion q = Quaternion::Euler(10, 20, 30);
+             b.SetPositionAndRotation({2, -1, 4}, q);
+             EXPECT_TRUE(Near(b.Position(), {2, -1, 4}));
+             EXPECT_TRUE(SameRotation(b.Rotation(), q));
+         }},
         {"the leaf moves", [&] { c.Translate({0, 1, 0}); }},
         {"the leaf goes under another parent", [&] { c.SetParent(&other); }},
         {"the leaf's old parent moves", [&] { b.SetLocalPosition({9, 9, 9}); }},
