@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,18 +240,18 @@ TEST(Visibility, RenderersSwitchedOffOnAndDestroyedInAnyOrderKeepTheirOwnVisibil
     cubes[5]->SetEnabled(false);
     cubes[5]->SetEnabled(true);
     cubes[3]->GetGameObject().GetTransform().SetPosition({0, 0, -10});  // behind the camera
+    // Cube 0 is gone; the others, 1 to 5, as they should be seen.
+    auto expectSeen = [&](std::array<bool, 5> seen) {
+        for (size_t i = 1; i < 6; ++i) EXPECT_EQ(cubes[i]->IsVisible(), seen[i - 1]) << "cube" << i;
+    };
     app.RunFrames(1);
-    EXPECT_FALSE(cubes[1]->IsVisible());
-    EXPECT_TRUE(cubes[2]->IsVisible());
-    EXPECT_FALSE(cubes[3]->IsVisible());
-    EXPECT_FALSE(cubes[4]->IsVisible());
-    EXPECT_TRUE(cubes[5]->IsVisible());
+    expectSeen({false, true, false, false, true});
 
     cubes[4]->GetGameObject().SetActive(true);
     cubes[1]->SetEnabled(true);
     cubes[3]->GetGameObject().GetTransform().SetPosition({0, 0, 10});
     app.RunFrames(1);
-    for (int i = 1; i < 6; ++i) EXPECT_TRUE(cubes[size_t(i)]->IsVisible()) << "cube" << i;
+    expectSeen({true, true, true, true, true});
     EXPECT_EQ(app.Render().RendererCount(), 5u);
 
     // The first switched off, then the one that took its place: the others are still walked
@@ -259,11 +260,7 @@ TEST(Visibility, RenderersSwitchedOffOnAndDestroyedInAnyOrderKeepTheirOwnVisibil
     cubes[5]->SetEnabled(false);
     cubes[2]->GetGameObject().GetTransform().SetPosition({0, 0, -10});
     app.RunFrames(1);
-    EXPECT_FALSE(cubes[1]->IsVisible());
-    EXPECT_FALSE(cubes[2]->IsVisible());
-    EXPECT_TRUE(cubes[3]->IsVisible());
-    EXPECT_TRUE(cubes[4]->IsVisible());
-    EXPECT_FALSE(cubes[5]->IsVisible());
+    expectSeen({false, false, true, true, false});
 }
 
 TEST(Visibility, ARendererWithNothingToDrawIsNeverVisible) {
