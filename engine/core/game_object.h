@@ -59,6 +59,16 @@ public:
     // Changes whenever a component is added to this object or destroyed on it: look-ups of a
     // component kept across frames are made again when it moved on.
     uint64_t ComponentsVersion() const { return componentsVersion_; }
+    // The callbacks (CallbackBits) that some component of this object overrides, a destroyed one
+    // not yet cleared away included; worked out again only after the components changed.
+    uint32_t ComponentCallbacks() const {
+        if (callbacksAt_ != componentsVersion_) {
+            callbacks_ = 0;
+            for (const auto& c : components_) callbacks_ |= c->callbacks_;
+            callbacksAt_ = componentsVersion_;
+        }
+        return callbacks_;
+    }
 
     // ---- messages ----
     bool SendMessage(MessageId name, MessageRequire require = MessageRequire::Optional);
@@ -103,6 +113,8 @@ private:
     bool inBatch_ = false;    // created inside a load batch: awakened when the batch ends
     bool hasDeadComponents_ = false;
     uint64_t componentsVersion_ = 0;
+    mutable uint32_t callbacks_ = 0;           // ComponentCallbacks as of `callbacksAt_`
+    mutable uint64_t callbacksAt_ = ~uint64_t(0);
     // ActiveInHierarchy as last walked, good while the App's hierarchy epoch is `activeEpoch_`.
     mutable uint64_t activeEpoch_ = 0;
     mutable bool activeCached_ = false;

@@ -96,12 +96,6 @@ private:
     bool trigger_ = false;
     Transform* parentSeen_ = nullptr;
     uint32_t syncedInPass_ = 0;           // the world's sync that placed it again (it moved)
-    // The contact callbacks overridden on its object and its body's object, gathered when the
-    // components of both were at these versions.
-    uint32_t listenBits_ = 0;
-    bool listenKnown_ = false;
-    const GameObject* listenBody_ = nullptr;
-    uint64_t listenVersion_ = 0, listenBodyVersion_ = 0;
 };
 
 }  // namespace pw

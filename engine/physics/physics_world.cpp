@@ -370,7 +370,6 @@ void PhysicsWorld::Detach(Collider& c) {
 
 void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
     c.resolved_ = true;
-    c.listenKnown_ = false;   // its body's object may be another
     c.layer_ = c.GetGameObject().Layer();
     c.trigger_ = c.isTrigger;
     c.parentSeen_ = c.GetTransform().Parent();

@@ -194,8 +194,8 @@ private:
     bool TestedThisStep(const btCollisionObject* o) const;
     void Deliver(Collider& self, Collider& other, int kind, const Collision* collision);
     // Whether a component on the collider's object or on its body's object overrides a callback
-    // of the family `bit` (kept per collider until either object's components change).
-    static bool Listens(Collider& c, uint32_t bit);
+    // of the family `bit`.
+    static bool Listens(const Collider& c, uint32_t bit);
 
     App& app_;
     std::unique_ptr<Impl> impl_;

@@ -22,30 +22,15 @@ bool PairLess(const Collider* a1, const Collider* b1, const Collider* a2, const 
 // The callback bit a contact event of `kind` calls.
 uint32_t CallbackBitOf(int kind) { return kind <= kTriggerExit ? kCbTrigger : kCbCollision; }
 
-uint32_t ContactCallbacksOf(const GameObject& g) {
-    uint32_t bits = 0;
-    for (const auto& c : g.Components()) bits |= c->callbacks_;
-    return bits & (kCbTrigger | kCbCollision);
-}
-
 }  // namespace
 
 // Most contacts (a box on the ground) have no listener, and then nothing is described or called.
-// The answer is kept until a component comes or goes on either object (a component destroyed but
-// not yet cleared away may still count: delivery skips it).
-bool PhysicsWorld::Listens(Collider& c, uint32_t bit) {
+// A component destroyed but not yet cleared away may still count: delivery skips it.
+bool PhysicsWorld::Listens(const Collider& c, uint32_t bit) {
     const GameObject& self = c.GetGameObject();
-    const GameObject* body = c.attached_ ? &c.attached_->GetGameObject() : nullptr;
-    if (body == &self) body = nullptr;
-    const uint64_t version = self.ComponentsVersion(), bodyVersion = body ? body->ComponentsVersion() : 0;
-    if (!c.listenKnown_ || version != c.listenVersion_ || body != c.listenBody_ || bodyVersion != c.listenBodyVersion_) {
-        c.listenBits_ = ContactCallbacksOf(self) | (body ? ContactCallbacksOf(*body) : 0u);
-        c.listenKnown_ = true;
-        c.listenVersion_ = version;
-        c.listenBody_ = body;
-        c.listenBodyVersion_ = bodyVersion;
-    }
-    return (c.listenBits_ & bit) != 0;
+    uint32_t bits = self.ComponentCallbacks();
+    if (c.attached_ && &c.attached_->GetGameObject() != &self) bits |= c.attached_->GetGameObject().ComponentCallbacks();
+    return (bits & bit) != 0;
 }
 
 bool PhysicsWorld::NeedBroadphase(const PhysicsProxy& a, const PhysicsProxy& b) const {

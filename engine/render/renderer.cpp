@@ -67,17 +67,6 @@ bool Renderer::MeshWorldBounds(const Mesh* mesh, Bounds& out) const {
     return true;
 }
 
-bool Renderer::Listens() const {
-    const GameObject& g = GetGameObject();
-    if (g.ComponentsVersion() != listenersAt_) {
-        listenersAt_ = g.ComponentsVersion();
-        listens_ = false;
-        for (const auto& c : g.Components())
-            if (c->callbacks_ & kCbVisibility) listens_ = true;
-    }
-    return listens_;
-}
-
 void Renderer::FirstAsked() {
     asked_ = true;
     if (system_) system_->AnswerNow(*this);

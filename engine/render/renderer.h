@@ -72,9 +72,8 @@ private:
     friend class RenderSystem;
     Material* MakeOwn(size_t index);
     void FirstAsked();
-    // True when a component of the object listens for visibility changes; found again only after
-    // the object's components changed.
-    bool Listens() const;
+    // True when a component of the object listens for visibility changes.
+    bool Listens() const { return (GetGameObject().ComponentCallbacks() & kCbVisibility) != 0; }
     // The renderers the pass works out (see IsVisible).
     bool Watched() const { return asked_ || Listens(); }
 
@@ -83,8 +82,6 @@ private:
     uint32_t enabledSlot_ = kNotEnabled;  // its place in the system's list of enabled renderers
     uint64_t enabledAtPass_ = 0;          // the passes made when it was last enabled
     bool asked_ = false;                  // IsVisible was read
-    mutable bool listens_ = false;
-    mutable uint64_t listenersAt_ = ~uint64_t(0);  // the components version `listens_` was found for
     bool visible_ = false;
     bool pendingVisible_ = false;
     std::vector<Ref<Material>> instances_;  // copies this renderer made, by slot
