@@ -9,6 +9,13 @@ Transform::~Transform() {
     if (watch_) watch_->Drop(*this);
 }
 
+namespace {
+// The same four components (Quaternion's == allows for rounding; a set-again check must not).
+bool SameComponents(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+}  // namespace
+
 // A value set again unchanged changes nothing: what reads the pose (the world matrices below,
 // renderers' bounds, the physics world's watch) is not told of a move that did not happen.
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -18,7 +25,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     Quaternion n = q.Normalized();
-    if (n.x == localRotation_.x && n.y == localRotation_.y && n.z == localRotation_.z && n.w == localRotation_.w) return;
+    if (SameComponents(n, localRotation_)) return;
     localRotation_ = n;
     Changed();
 }
@@ -113,9 +120,7 @@ void Transform::SetRotation(const Quaternion& q) {
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     const Vector3 position = parent_ ? parent_->InverseTransformPoint(p) : p;
     const Quaternion rotation = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
-    const bool turned = rotation.x != localRotation_.x || rotation.y != localRotation_.y ||
-                        rotation.z != localRotation_.z || rotation.w != localRotation_.w;
-    if (position == localPosition_ && !turned) return;
+    if (position == localPosition_ && SameComponents(rotation, localRotation_)) return;
     localPosition_ = position;
     localRotation_ = rotation;
     Changed();
