@@ -539,6 +539,7 @@ void PhysicsWorld::AddBodyToBullet(Rigidbody& rb) {
     impl_->world.addRigidBody(rb.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     rb.body_->setGravity(btVector3(0, 0, 0));
     rb.inBullet_ = true;
+    rb.kinematicMoved_ = true;   // new to its neighbours: a kinematic body meets them awake
     impl_->world.updateSingleAabb(rb.body_.get());
 }
 
@@ -721,6 +722,7 @@ void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
             b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             b.forceActivationState(DISABLE_DEACTIVATION);
             b.setInterpolationWorldTransform(b.getWorldTransform());
+            rb.kinematicMoved_ = true;
         } else {
             b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
             b.forceActivationState(ACTIVE_TAG);
@@ -782,6 +784,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb, const Vector3& position, const Qu
     if (!rb.body_ || !rb.inBullet_ || rb.shapeDirty_) return;   // the next sync builds it there
     rb.body_->setCenterOfMassTransform(CenterOfMassPose(rb, position, rotation));
     if (!rb.appliedKinematic_) rb.body_->activate(true);
+    else rb.kinematicMoved_ = true;
     impl_->world.updateSingleAabb(rb.body_.get());
     rb.signature_ = PoseSignature(&t, nullptr);
     rb.syncedPosition_ = t.Position();
@@ -814,6 +817,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
                 b.setInterpolationWorldTransform(target);
                 b.setLinearVelocity(btVector3(0, 0, 0));
                 b.setAngularVelocity(btVector3(0, 0, 0));
+                rb.kinematicMoved_ = true;
             } else {
                 b.setCenterOfMassTransform(target);
                 b.activate(true);
@@ -831,6 +835,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         btTransform target = CenterOfMassPose(rb, p, q);
         if (rb.appliedKinematic_) {
             b.setWorldTransform(target);
+            rb.kinematicMoved_ = true;
         } else {
             b.setCenterOfMassTransform(target);
             b.activate(true);

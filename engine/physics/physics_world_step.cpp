@@ -50,6 +50,22 @@ void Rigidbody::ClearPending() {
     pendingInput_ = false;
 }
 
+// A kinematic body sleeps while it stands still: Bullet then skips its motion and its bounds, and
+// tests it only against awake bodies. The step after a move (the one that carries the move's
+// velocity) has it awake; the step after that finds it standing and puts it back to sleep, with
+// the velocity Bullet would have worked out for a body that stood still, none.
+void PhysicsWorld::PlaceKinematic(Rigidbody& rb, btRigidBody& b) {
+    if (rb.kinematicMoved_) {
+        rb.kinematicMoved_ = false;
+        if (b.getActivationState() == ISLAND_SLEEPING) b.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (b.getActivationState() != ISLAND_SLEEPING) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.setInterpolationWorldTransform(b.getWorldTransform());
+        b.forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
 void PhysicsWorld::PreStep(float dt) {
     if (aabbsStale_ && !wheels_.empty()) {
         impl_->world.updateAabbs();
@@ -59,6 +75,7 @@ void PhysicsWorld::PreStep(float dt) {
         Rigidbody& rb = *rbp;
         if (!rb.inBullet_) continue;
         btRigidBody& b = *rb.body_;
+        if (rb.appliedKinematic_) PlaceKinematic(rb, b);
         rb.preStepVelocity_ = FromBt(b.getLinearVelocity());
         rb.activeBeforeStep_ = b.isActive();
         if (!rb.activeBeforeStep_ && !rb.pendingInput_ && rb.wheels_.empty()) continue;   // asleep, left alone

@@ -294,6 +294,31 @@ TEST(Rigidbody, MovePositionSweepsAKinematicBody) {
     EXPECT_NEAR(rb.Velocity().x, 1.0f / 0.02f, 0.5f) << "the sweep has the velocity of the move";
 }
 
+// A kinematic platform standing still keeps nothing awake: a box resting on it falls asleep. The
+// platform's next move, by transform or by MovePosition, wakes the box and carries it along.
+TEST(Rigidbody, AStillKinematicBodyLetsWhatRestsOnItSleepAndItsMoveWakesIt) {
+    for (bool sweep : {false, true}) {
+        SCOPED_TRACE(sweep ? "MovePosition" : "transform");
+        PhysicsApp p;
+        Rigidbody& platform = p.Box("platform", {0, 0, 0}, {10, 1, 10});
+        platform.isKinematic = true;
+        Rigidbody& box = p.Box("box", {0, 1.0f, 0});
+        ASSERT_TRUE(p.app.RunUntilOrFail([&] { return box.IsSleeping(); }, 600, "the box asleep on the platform"));
+        EXPECT_NEAR(box.GetTransform().Position().y, 1.0f, 0.05f) << "rests on it";
+        for (int i = 0; i < 30; ++i) {
+            Vector3 up = platform.GetTransform().Position() + Vector3(0, 0.02f, 0);
+            if (sweep) platform.MovePosition(up);
+            else platform.GetTransform().SetPosition(up);
+            p.RunSteps(1);
+        }
+        EXPECT_FALSE(box.IsSleeping()) << "the move woke it";
+        EXPECT_GT(box.GetTransform().Position().y, 1.4f) << "lifted with the platform";
+        p.RunSteps(5);
+        EXPECT_NEAR(platform.GetTransform().Position().y, 0.6f, 1e-3f) << "physics does not move the platform";
+        EXPECT_LT(platform.Velocity().Magnitude(), 1e-3f) << "standing again, it has no velocity";
+    }
+}
+
 TEST(Rigidbody, ExplosionPushesAwayAndFallsOffWithDistance) {
     PhysicsApp p;
     Rigidbody& near = p.FreeBody("near");
