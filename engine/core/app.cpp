@@ -375,6 +375,7 @@ void App::DestroyObjectNow(GameObject& go) {
     objectsDied_ = true;
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, go.transform_);
+        if (go.transform_->followedBelow_ > 0) p->AddFollowedUp(-int(go.transform_->followedBelow_));
         go.transform_->parent_ = nullptr;
         NoteHierarchyChange();
     }

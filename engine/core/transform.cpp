@@ -6,7 +6,9 @@
 namespace pw {
 
 Transform::~Transform() {
-    if (watch_) watch_->Drop(*this);
+    // The transforms above it go with it (a destroyed subtree is cut loose from its parent first),
+    // so no count above is walked.
+    if (watch_) watch_->Drop(*this, false);
 }
 
 namespace {
@@ -37,17 +39,30 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 void Transform::Changed() {
     ++version_;
-    const bool wasStale = worldStale_;
     Invalidate();
-    if (wasStale) TransformWatch::NoteChanged(*this);   // Invalidate stops at a stale transform
     GetGameObject().GetApp().NotePoseChange();
 }
 
 void Transform::Invalidate() {
-    if (worldStale_) return;  // its subtree is stale already
+    if (worldStale_) {   // its subtree is stale already: only the watch hears of the change
+        if (followedBelow_ > 0) NoteFollowedBelow();
+        return;
+    }
     worldStale_ = true;
     TransformWatch::NoteChanged(*this);
     for (Transform* c : children_) c->Invalidate();
+}
+
+// A followed transform hears of every change above it, whether or not its world pose was read
+// since the last one.
+void Transform::NoteFollowedBelow() const {
+    TransformWatch::NoteChanged(*this);
+    for (const Transform* c : children_)
+        if (c->followedBelow_ > 0) c->NoteFollowedBelow();
+}
+
+void Transform::AddFollowedUp(int delta) const {
+    for (const Transform* t = this; t; t = t->parent_) t->followedBelow_ += uint32_t(delta);
 }
 
 namespace {
@@ -183,9 +198,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 wp = Position();
     Quaternion wr = Rotation();
     Vector3 ws = LossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        if (followedBelow_ > 0) parent_->AddFollowedUp(-int(followedBelow_));
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (followedBelow_ > 0) parent_->AddFollowedUp(int(followedBelow_));
+    }
     go.GetApp().NoteHierarchyChange();
     Invalidate();
     if (worldPositionStays) {

@@ -95,8 +95,13 @@ private:
     friend class GameObject;
     friend class App;
     friend class TransformWatch;
-    // Marks this transform and its subtree stale (a stale transform's children are all stale).
+    // Marks this transform and its subtree stale (a stale transform's children are all stale). A
+    // subtree stale already is not walked again, except to tell the watch of the followed
+    // transforms in it.
     void Invalidate();
+    void NoteFollowedBelow() const;
+    // Adds `delta` to the followed count of this transform and of every transform above it.
+    void AddFollowedUp(int delta) const;
     // A change of the local pose or the parent: bumps this version and the App's pose epoch.
     void Changed();
     // Recomputes the cached world values when stale (read many times a frame: the test is inline).
@@ -107,6 +112,9 @@ private:
 
     uint64_t version_ = 0;
     mutable uint32_t watchCount_ = 0;   // how many times the watch (below) follows it
+    // How many transforms in this subtree (itself included) a watch follows: a change of a stale
+    // transform walks down only where this is not 0.
+    mutable uint32_t followedBelow_ = 0;
     // What a move of a parent reads of each transform below it (the children, the stale flag, the
     // watch) sits together, within 40 bytes: a transform reached costs a cache line or two, not three.
     std::vector<Transform*> children_;

@@ -11,6 +11,7 @@ namespace pw {
 
 TransformWatch::~TransformWatch() {
     for (const Transform* t : followed_) {
+        t->AddFollowedUp(-1);
         t->watch_ = nullptr;
         t->watchCount_ = 0;
         t->watchQueued_ = false;
@@ -21,6 +22,7 @@ void TransformWatch::Follow(const Transform& t) {
     if (t.watch_ != this) {
         if (t.watch_) t.watch_->Drop(t);
         t.watch_ = this;
+        t.AddFollowedUp(1);
         t.watchIndex_ = uint32_t(followed_.size());
         t.watchCount_ = 0;
         t.watchQueued_ = false;
@@ -39,8 +41,9 @@ void TransformWatch::Unfollow(const Transform& t) {
     Drop(t);
 }
 
-void TransformWatch::Drop(const Transform& t) {
+void TransformWatch::Drop(const Transform& t, bool countUp) {
     if (t.watchQueued_) std::erase(moved_, &t);
+    if (countUp) t.AddFollowedUp(-1);
     const Transform* last = followed_.back();
     followed_[t.watchIndex_] = last;
     last->watchIndex_ = t.watchIndex_;

@@ -5,9 +5,8 @@
 // however much of it there is.
 //
 // Pattern: Follow on registration, Unfollow before the transform goes (each Follow is counted);
-// TakeMoved each time the system catches up. A taken transform whose world pose is then read
-// (any world read refreshes the cache) hears of its parents' next changes again; one that is
-// never read hears only of its own.
+// TakeMoved each time the system catches up. A taken transform hears of its parents' next changes
+// whether or not its world pose is read in between.
 #pragma once
 
 #include <vector>
@@ -35,7 +34,8 @@ public:
 
 private:
     friend class Transform;
-    void Drop(const Transform& t);       // t goes: it leaves both lists
+    // t leaves both lists; `countUp` takes it off the followed counts of the transforms above it.
+    void Drop(const Transform& t, bool countUp = true);
     std::vector<const Transform*> followed_;
     std::vector<const Transform*> moved_;
 };

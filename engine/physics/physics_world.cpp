@@ -943,14 +943,12 @@ void PhysicsWorld::Sync() {
         attachDirty_ = false;
         ResolveAttachments();
     }
-    // What moved: its colliders are placed again (reading their world pose, which keeps the moves of
-    // their parents reaching the watch), its bodies compared with Bullet's pose.
+    // What moved: its colliders are placed again, its bodies compared with Bullet's pose.
     impl_->watch.TakeMoved(impl_->moved);
     impl_->movedBodies.clear();
     const uint32_t pass = ++impl_->syncPass;
     posesUnchanged_ = false;
     for (const Transform* t : impl_->moved) {
-        if (t->Parent() || t->ChildCount() > 0) t->WorldVersion();
         const Impl::Carried* carried = impl_->carried.Find(t);   // placing adds and removes nothing
         if (!carried) continue;
         for (size_t i = 0; i < carried->colliders.size(); ++i) {

@@ -71,6 +71,39 @@ TEST(TransformWatch, AFollowedTransformIsReportedOncePerChangeOfItsOwnOrOfAParen
     }
 }
 
+// A system that takes a moved transform and never reads its world pose (the physics world does
+// not, for the colliders a moved body carries) still hears of every change above it, however
+// often the parents move; and a re-parented or destroyed subtree takes its followed count along.
+TEST(TransformWatch, AnUnreadTransformHearsOfEveryChangeAboveIt) {
+    WatchScene s;
+    s.Take();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        s.root->SetPosition({float(i + 1), 0, 0});
+        s.plain->SetLocalEulerAngles({0, float(10 * (i + 1)), 0});
+        s.watch.TakeMoved(s.moved);   // taken, not read
+        EXPECT_EQ(s.moved, std::vector<const Transform*>{s.leaf});
+    }
+    // Moved under another root: the old root's moves reach it no more, the new root's do.
+    Transform* other = &s.app.CreateObject("Other").GetTransform();
+    s.plain->SetParent(other);
+    s.watch.TakeMoved(s.moved);
+    s.root->SetPosition({0, 9, 0});
+    s.watch.TakeMoved(s.moved);
+    EXPECT_TRUE(s.moved.empty()) << "the old root carries it no more";
+    other->SetPosition({0, 0, 4});
+    s.watch.TakeMoved(s.moved);
+    EXPECT_EQ(s.moved, std::vector<const Transform*>{s.leaf});
+    EXPECT_NEAR(s.leaf->Position().z, 4.0f, 1e-5f);
+    // The followed leaf destroyed: its parents' moves report nothing, and nothing dangles.
+    s.app.DestroyImmediate(&s.leaf->GetGameObject());
+    s.app.RunFrames(1);
+    other->SetPosition({0, 0, 5});
+    s.plain->SetLocalPosition({1, 1, 1});
+    s.watch.TakeMoved(s.moved);
+    EXPECT_TRUE(s.moved.empty());
+}
+
 TEST(TransformWatch, FollowingIsCountedAndAnUnfollowedTransformIsNotReported) {
     WatchScene s;
     s.watch.Follow(*s.leaf);
