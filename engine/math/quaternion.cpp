@@ -32,6 +32,11 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     auto half = [](float degrees, double& s, double& c) {
         const double d = degrees;
         double radians = (std::fabs(d) < 360.0 ? d : std::fmod(d, 360.0)) * DegToRadD * 0.5;
+        if (radians == 0) {   // an axis left alone (most turns are about one axis): sin(±0) is ±0
+            s = radians;
+            c = 1;
+            return;
+        }
         s = std::sin(radians);
         c = std::cos(radians);
     };

@@ -186,8 +186,8 @@ private:
     bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f,
                   RaycastHit& hit);
     // Wheel rays: the broadphase proxies whose boxes meet [min, max] (a body's wheel rays),
-    // gathered once per body and step, then each ray against those alone.
-    void GatherNear(const Vector3& min, const Vector3& max);
+    // gathered once per body and step (the body itself left out), then each ray against those alone.
+    void GatherNear(const Vector3& min, const Vector3& max, const btCollisionObject* ignore);
     bool NearRayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f, RaycastHit& hit);
     void FillHit(RaycastHit& hit, Collider& c, const Vector3& point, const Vector3& normal, float distance) const;
     Vector3 VelocityForContacts(const Collider& c) const;

@@ -182,23 +182,26 @@ bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float
 
 namespace {
 struct NearCallback : btBroadphaseAabbCallback {
-    explicit NearCallback(std::vector<const btBroadphaseProxy*>& out) : out(out) {}
+    NearCallback(std::vector<const btBroadphaseProxy*>& out, const btCollisionObject* ignore)
+        : out(out), ignore(ignore) {}
     bool process(const btBroadphaseProxy* p) override {
-        out.push_back(p);
+        if (p->m_clientObject != ignore) out.push_back(p);
         return true;
     }
     std::vector<const btBroadphaseProxy*>& out;
+    const btCollisionObject* ignore;
 };
 }  // namespace
 
-void PhysicsWorld::GatherNear(const Vector3& min, const Vector3& max) {
+void PhysicsWorld::GatherNear(const Vector3& min, const Vector3& max, const btCollisionObject* ignore) {
     near_.clear();
-    NearCallback cb(near_);
+    NearCallback cb(near_, ignore);
     impl_->broadphase.aabbTest(ToBt(min), ToBt(max), cb);
 }
 
 bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryRule& f,
                                 RaycastHit& hit) {
+    if (near_.empty()) return false;   // a wheel in the air, most steps of a flight
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;

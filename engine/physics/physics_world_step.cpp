@@ -304,7 +304,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         hi = Vector3::Max(hi, Vector3::Max(top, bottom));
         anyWheel = true;
     }
-    if (anyWheel) GatherNear(lo, hi);
+    if (anyWheel) GatherNear(lo, hi, &b);   // the body's own compound is no ground for its wheels
     ComputeSprungMasses(rb, com, rotation);
 
     for (WheelCollider* wh : rb.wheels_) {

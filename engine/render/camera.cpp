@@ -142,7 +142,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
     float dz = f.z - n.z;
     float t = Mathf::Abs(dz) > 1e-12f ? (viewport.z - n.z) / dz : 0.0f;
     Vector3 view = n + (f - n) * t;
-    return CameraToWorldMatrix().MultiplyPoint3x4(view);
+    const Transform& pose = GetTransform();
+    return pose.Position() + pose.Rotation() * view;   // CameraToWorldMatrix's move, with no matrix built
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
