@@ -12,6 +12,21 @@
 namespace pw {
 
 Collider::Collider() = default;
+
+void Collider::ShapeFieldsAre(const void* first, const void* end) {
+    const auto* self = reinterpret_cast<const unsigned char*>(this);
+    const auto* from = static_cast<const unsigned char*>(first);
+    const size_t bytes = size_t(static_cast<const unsigned char*>(end) - from);
+    if (bytes == 0 || bytes > kShapeFieldBytes) return;   // left to ShapeKey
+    shapeFieldsAt_ = uint16_t(from - self);
+    shapeFieldBytes_ = uint8_t(bytes);
+}
+
+void Collider::NoteShapeBuilt() {
+    builtKey_ = ShapeKey();
+    if (shapeFieldBytes_ > 0)
+        std::memcpy(builtFields_, reinterpret_cast<const unsigned char*>(this) + shapeFieldsAt_, shapeFieldBytes_);
+}
 Collider::~Collider() = default;
 
 void Collider::OnEnable() {

@@ -58,18 +58,13 @@ protected:
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) = 0;
     // Where the shape's centre sits in the object's local space (before scale).
     virtual Vector3 ShapeCenter() const { return Vector3(); }
-    // Changes whenever a field that shapes the collider changes.
-    virtual uint64_t ShapeKey() const = 0;
-
-    static uint64_t HashFloats(const float* values, int count, uint64_t seed = 1469598103934665603ull) {
-        uint64_t h = seed;
-        for (int i = 0; i < count; ++i) {
-            uint32_t bits;
-            std::memcpy(&bits, &values[i], sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
-        }
-        return h;
-    }
+    // The fields that shape a primitive collider sit side by side in [first, end); its constructor
+    // names them. The world keeps their bytes as they were at the build and compares them at each
+    // sync, with no key to work out.
+    void ShapeFieldsAre(const void* first, const void* end);
+    // For a collider whose shape is not in such fields (a mesh): changes whenever what shapes it
+    // changes.
+    virtual uint64_t ShapeKey() const { return 0; }
     // Drops the shape (a subclass whose shape borrows its storage calls this in its destructor).
     void ReleaseShape();
 
@@ -83,6 +78,17 @@ private:
     bool resolved_ = false;               // attached_ / static object reflect the hierarchy
     int childIndex_ = -1;                 // index in the body's compound
     std::unique_ptr<btCollisionShape> shape_;
+    // Whether the fields that shape it are as they were at the build.
+    bool ShapeStands() const {
+        if (shapeFieldBytes_ == 0) return ShapeKey() == builtKey_;
+        return std::memcmp(reinterpret_cast<const unsigned char*>(this) + shapeFieldsAt_, builtFields_,
+                           shapeFieldBytes_) == 0;
+    }
+    void NoteShapeBuilt();
+    static constexpr size_t kShapeFieldBytes = 24;
+    uint16_t shapeFieldsAt_ = 0;          // offset from the collider's start; 0 bytes: ShapeKey decides
+    uint8_t shapeFieldBytes_ = 0;
+    unsigned char builtFields_[kShapeFieldBytes] = {};
     uint64_t builtKey_ = 0;
     bool built_ = false;                  // BuildShape ran for builtKey_/builtScale_/builtOnBody_
     Vector3 builtScale_;

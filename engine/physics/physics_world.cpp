@@ -391,12 +391,11 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
 // Shapes and static colliders
 
 bool PhysicsWorld::EnsureShape(Collider& c, const Vector3& scale, bool onBody) {
-    uint64_t key = c.ShapeKey();
-    if (c.built_ && key == c.builtKey_ && scale == c.builtScale_ && onBody == c.builtOnBody_) return c.shape_ != nullptr;
+    if (c.built_ && c.ShapeStands() && scale == c.builtScale_ && onBody == c.builtOnBody_) return c.shape_ != nullptr;
     c.shape_.reset();
     c.shape_ = c.BuildShape(scale, onBody);
     c.built_ = true;
-    c.builtKey_ = key;
+    c.NoteShapeBuilt();
     c.builtScale_ = scale;
     c.builtOnBody_ = onBody;
     return c.shape_ != nullptr;
@@ -447,14 +446,19 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
     c.static_.reset();
 }
 
+// A collider whose transform did not move and whose object's layer did not change (either files
+// it with the moved ones): a built one whose own fields stand is as it was. An unresolved one has
+// nothing to do either.
+bool PhysicsWorld::FieldsStand(const Collider& c) {
+    return !c.resolved_ || (c.built_ && c.isTrigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ && c.ShapeStands());
+}
+
 void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.resolved_) return;
     bool trigger = c.isTrigger;
     // Its transform did not move and its object's layer did not change (either files it with the
     // moved ones): a built collider whose own fields stand is as it was.
-    if (posesUnchanged_ && c.built_ && trigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ &&
-        c.ShapeKey() == c.builtKey_)
-        return;
+    if (posesUnchanged_ && FieldsStand(c)) return;
     Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     // The scale is read again only when a transform up the chain changed. A static collider goes
@@ -465,7 +469,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     uint64_t whole = c.attached_ ? PoseSignatures(&t, c.attached_->transform_, onBody) : t.WorldVersion();
     // Most colliders, most steps: built, and nothing that shapes or places it changed.
     if (c.built_ && whole == c.scaleSignature_ && layer == c.layer_ && trigger == c.trigger_ &&
-        c.scaleSeen_ == c.builtScale_ && c.ShapeKey() == c.builtKey_) {
+        c.scaleSeen_ == c.builtScale_ && c.ShapeStands()) {
         uint64_t sig = c.attached_ ? onBody : whole;
         if (sig == c.signature_) return;
     }
@@ -475,7 +479,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         c.scaleSignature_ = whole;
     }
     Vector3 scale = c.scaleSeen_;
-    bool shapeChanged = !c.built_ || c.ShapeKey() != c.builtKey_ || scale != c.builtScale_;
+    bool shapeChanged = !c.built_ || !c.ShapeStands() || scale != c.builtScale_;
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
 
     if (Rigidbody* rb = c.attached_) {
@@ -966,7 +970,7 @@ void PhysicsWorld::Sync() {
     if (fields) {
         impl_->fieldsSeen = impl_->inFrame;
         for (size_t i = 0; i < colliders_.size(); ++i)
-            if (colliders_[i]->syncedInPass_ != pass) SyncCollider(*colliders_[i]);
+            if (colliders_[i]->syncedInPass_ != pass && !FieldsStand(*colliders_[i])) SyncCollider(*colliders_[i]);
     }
     posesUnchanged_ = false;
     for (size_t i = 0; i < impl_->movedBodies.size(); ++i) {

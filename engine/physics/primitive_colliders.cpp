@@ -36,11 +36,6 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale, 
     return box;
 }
 
-uint64_t BoxCollider::ShapeKey() const {
-    float v[6] = {center.x, center.y, center.z, size.x, size.y, size.z};
-    return HashFloats(v, 6);
-}
-
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale, bool) {
     float r = radius * std::max({scale.x, scale.y, scale.z});
     if (!(r > 0) || !std::isfinite(r) || !center.IsFinite()) {
@@ -48,11 +43,6 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scal
         return nullptr;
     }
     return std::make_unique<btSphereShape>(r);
-}
-
-uint64_t SphereCollider::ShapeKey() const {
-    float v[4] = {center.x, center.y, center.z, radius};
-    return HashFloats(v, 4);
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& scale, bool) {
@@ -72,11 +62,6 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, between);
     if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, between);
     return std::make_unique<btCapsuleShape>(r, between);
-}
-
-uint64_t CapsuleCollider::ShapeKey() const {
-    float v[7] = {center.x, center.y, center.z, radius, height, float(direction), 0};
-    return HashFloats(v, 7);
 }
 
 }  // namespace pw

@@ -12,6 +12,8 @@ public:
     Vector3 center;               // local space
     Vector3 size{1, 1, 1};        // local space, full size
 
+    BoxCollider() { ShapeFieldsAre(&center, &size + 1); }
+
     static void Reflect(TypeBuilder<BoxCollider>& t) {
         t.Base<Collider>();
         PW_FIELD(t, center);
@@ -27,7 +29,6 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
     Vector3 ShapeCenter() const override { return center; }
-    uint64_t ShapeKey() const override;
 };
 
 // SphereCollider: a sphere in its object's local space; the largest axis of the object's scale
@@ -36,6 +37,8 @@ class SphereCollider : public Collider {
 public:
     Vector3 center;
     float radius = 0.5f;
+
+    SphereCollider() { ShapeFieldsAre(&center, &radius + 1); }
 
     static void Reflect(TypeBuilder<SphereCollider>& t) {
         t.Base<Collider>();
@@ -46,7 +49,6 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
     Vector3 ShapeCenter() const override { return center; }
-    uint64_t ShapeKey() const override;
 };
 
 // CapsuleCollider: a capsule along one local axis (direction 0 = x, 1 = y, 2 = z). `height` is the
@@ -57,6 +59,8 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
+
+    CapsuleCollider() { ShapeFieldsAre(&center, &direction + 1); }
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
         t.Base<Collider>();
@@ -69,7 +73,6 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
     Vector3 ShapeCenter() const override { return center; }
-    uint64_t ShapeKey() const override;
 };
 
 }  // namespace pw

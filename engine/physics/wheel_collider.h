@@ -98,7 +98,6 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) override;
-    uint64_t ShapeKey() const override { return 0; }
 
 private:
     friend class PhysicsWorld;

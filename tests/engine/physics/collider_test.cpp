@@ -99,6 +99,50 @@ TEST(Colliders, CapsuleDirectionAndHeight) {
     }
 }
 
+// Every field that shapes a primitive collider, written after its first build, reshapes it for the
+// next query; on a copy of a template too (the copy compares its own fields, not the original's).
+TEST(Colliders, EachShapeFieldWrittenAtRunTimeReshapesTheCollider) {
+    struct Case {
+        const char* what;
+        void (*make)(GameObject& g);
+        void (*change)(GameObject& g);
+        float before, after;   // distance down from y = 10 to the top of the shape
+    } cases[] = {
+        {"box size", [](GameObject& g) { g.AddComponent<BoxCollider>(); },
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->size = {1, 4, 1}; }, 9.5f, 8.0f},
+        {"box centre", [](GameObject& g) { g.AddComponent<BoxCollider>(); },
+         [](GameObject& g) { g.GetComponent<BoxCollider>()->center = {0, 1, 0}; }, 9.5f, 8.5f},
+        {"sphere radius", [](GameObject& g) { g.AddComponent<SphereCollider>(); },
+         [](GameObject& g) { g.GetComponent<SphereCollider>()->radius = 2; }, 9.5f, 8.0f},
+        {"sphere centre", [](GameObject& g) { g.AddComponent<SphereCollider>(); },
+         [](GameObject& g) { g.GetComponent<SphereCollider>()->center = {0, -1, 0}; }, 9.5f, 10.5f},
+        {"capsule height", [](GameObject& g) { g.AddComponent<CapsuleCollider>(); },
+         [](GameObject& g) { g.GetComponent<CapsuleCollider>()->height = 4; }, 9.0f, 8.0f},
+        {"capsule direction", [](GameObject& g) { g.AddComponent<CapsuleCollider>(); },
+         [](GameObject& g) { g.GetComponent<CapsuleCollider>()->direction = 0; }, 9.0f, 9.5f},
+    };
+    for (const Case& c : cases)
+        for (bool copy : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (copy ? ", a copy" : ""));
+            PhysicsApp p;
+            GameObject* g;
+            if (copy) {
+                GameObject& tpl = p.app.CreateTemplate("Shape");
+                c.make(tpl);
+                g = p.app.Instantiate(tpl);
+            } else {
+                g = &p.app.CreateObject("Shape");
+                c.make(*g);
+            }
+            RaycastHit hit;
+            ASSERT_TRUE(p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit));
+            EXPECT_NEAR(hit.distance, c.before, 0.05f);
+            c.change(*g);
+            ASSERT_TRUE(p.world->Raycast({0, 10, 0}, {0, -1, 0}, hit));
+            EXPECT_NEAR(hit.distance, c.after, 0.05f);
+        }
+}
+
 TEST(Colliders, BadShapeDataIsOneErrorAndNoShape) {
     PhysicsApp p;
     auto& sphere = p.app.CreateObject("BadSphere").AddComponent<SphereCollider>();
