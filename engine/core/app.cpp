@@ -327,6 +327,7 @@ void App::DestroyComponentNow(Component& c) {
     routines_.StopAllFor(&c);  // a routine started from OnDestroy
     GameObject& owner = c.GetGameObject();
     ++owner.componentsVersion_;
+    NoteComponentsChange();
     if (!owner.hasDeadComponents_) {
         owner.hasDeadComponents_ = true;
         deadComponentOwners_.emplace_back(&owner);

@@ -119,6 +119,10 @@ public:
     // active-in-hierarchy flags that objects cache are good while it holds.
     uint64_t HierarchyEpoch() const { return hierarchyEpoch_; }
     void NoteHierarchyChange() { ++hierarchyEpoch_; }
+    // Moves on whenever a component is added to or destroyed on any object (each object's own
+    // ComponentsVersion moves with it).
+    uint64_t ComponentsEpoch() const { return componentsEpoch_; }
+    void NoteComponentsChange() { ++componentsEpoch_; }
 
     // ---- systems ----
     template <class T>
@@ -246,6 +250,7 @@ private:
     std::vector<std::unique_ptr<AppSystem>> systems_;
     uint64_t poseEpoch_ = 1;
     uint64_t hierarchyEpoch_ = 1;
+    uint64_t componentsEpoch_ = 1;
     TypeTable<AppSystem*> systemIndex_;
     std::unique_ptr<SceneSource> sceneSource_;
 

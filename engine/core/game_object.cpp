@@ -67,6 +67,7 @@ Component& GameObject::AddComponentInstance(std::unique_ptr<Component> c, const 
     c->callbacks_ = callbacks ? callbacks : (c->type_ ? c->type_->callbacks : 0u);
     components_.push_back(std::move(c));
     ++componentsVersion_;
+    app_->NoteComponentsChange();
     app_->OnComponentAdded(*this, ref);
     return ref;
 }

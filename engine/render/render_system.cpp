@@ -63,6 +63,7 @@ void RenderSystem::NoteEnabled(Renderer& r) {
     r.enabledSlot_ = uint32_t(enabled_.size());
     r.enabledAtPass_ = pass_;
     enabled_.push_back(&r);
+    ++enabledVersion_;
 }
 
 void RenderSystem::NoteDisabled(Renderer& r) {
@@ -72,6 +73,7 @@ void RenderSystem::NoteDisabled(Renderer& r) {
     last->enabledSlot_ = r.enabledSlot_;
     enabled_.pop_back();
     r.enabledSlot_ = Renderer::kNotEnabled;
+    ++enabledVersion_;
 }
 
 void RenderSystem::AddCamera(Camera& c) {
@@ -128,6 +130,32 @@ bool RenderSystem::SameView(const View& a, const View& b) {
     return true;
 }
 
+void RenderSystem::MakeViews() {
+    viewsPending_ = false;
+    views_.clear();
+    for (Camera* c : cameras_) {
+        if (!c->IsActiveAndEnabled()) continue;
+        View& v = views_.emplace_back();
+        v.camera = c;
+        c->CalculateFrustumPlanes(v.planes);
+        v.mask = c->cullingMask;
+        v.cullDistances = c->layerCullDistances;
+        v.position = c->GetTransform().Position();
+        v.forward = c->GetTransform().Forward();
+    }
+    stable_ = MarkStableViews();
+}
+
+void RenderSystem::UpdateWatched() {
+    const uint64_t epoch = app_.ComponentsEpoch();
+    if (watchedAt_ == enabledVersion_ && watchedEpoch_ == epoch) return;
+    watchedAt_ = enabledVersion_;
+    watchedEpoch_ = epoch;
+    watched_.clear();
+    for (Renderer* r : enabled_)
+        if (r->Watched()) watched_.push_back(r);
+}
+
 uint32_t RenderSystem::MarkStableViews() {
     const bool sameCameras = views_.size() == previousViews_.size();
     uint32_t unstable = sameCameras ? 0u : ~0u;
@@ -173,8 +201,10 @@ bool RenderSystem::Decide(Renderer& r, uint64_t pass) {
 // A renderer first asked about between passes: the last pass's answer, had it tested it (one
 // enabled since then was not tested, and stays unseen until the next pass).
 void RenderSystem::AnswerNow(Renderer& r) {
+    ++enabledVersion_;   // read from now on: the pass works it out
     // One that listens was worked out by the pass itself.
     if (pass_ == 0 || r.Listens()) return;
+    if (viewsPending_) MakeViews();
     // Nothing listens on its object, so there is no one to call.
     if (r.enabledSlot_ == Renderer::kNotEnabled || r.enabledAtPass_ >= pass_) r.visible_ = false;
     else r.visible_ = Decide(r, pass_);
@@ -189,28 +219,19 @@ void RenderSystem::UpdateVisibility() {
 
     views_.swap(previousViews_);
     views_.clear();
-    for (Camera* c : cameras_) {
-        if (!c->IsActiveAndEnabled()) continue;
-        View& v = views_.emplace_back();
-        v.camera = c;
-        c->CalculateFrustumPlanes(v.planes);
-        v.mask = c->cullingMask;
-        v.cullDistances = c->layerCullDistances;
-        v.position = c->GetTransform().Position();
-        v.forward = c->GetTransform().Forward();
-    }
-
     changed_.clear();
     // Only enabled renderers on active objects can be visible (a disabled one was hidden when it
     // was disabled), and nothing in this loop calls back into the scene. The renderers nobody
     // asks about are left until someone does (see Renderer::IsVisible).
     const uint64_t pass = ++pass_;
-    stable_ = MarkStableViews();
-    const size_t n = enabled_.size();
+    UpdateWatched();
+    viewsPending_ = watched_.empty();
+    if (viewsPending_) return;   // headless, most frames: nothing draws, nothing listens
+    MakeViews();
+    const size_t n = watched_.size();
     changed_.reserve(n);   // grows with the scene, not with what happens to change in a frame
     for (size_t i = 0; i < n; ++i) {
-        Renderer* r = enabled_[i];
-        if (!r->Watched()) continue;
+        Renderer* r = watched_[i];
         const bool visible = Decide(*r, pass);
         if (visible != r->visible_) {
             r->pendingVisible_ = visible;

@@ -10,7 +10,8 @@
 // cull distance for that layer, when one is set). The pass works out the renderers someone asks
 // about: those with a listening component on their object, and those whose IsVisible was read
 // (the drawing backend reads every one); the first read of another is answered against the views
-// of the last pass. Each change calls OnBecameVisible or OnBecameInvisible on every component of
+// of the last pass. A pass with no such renderer (headless, most frames) makes no views at all;
+// a first read after it makes them from the cameras as they stand. Each change calls OnBecameVisible or OnBecameInvisible on every component of
 // the renderer's object, after the pass has decided all renderers. A renderer starts invisible;
 // disabling or destroying a visible one (or hiding its object) calls OnBecameInvisible at once.
 // Cameras and renderers awoken before the App had a RenderSystem are not in its lists and take no
@@ -107,6 +108,11 @@ private:
     // view is (a renderer whose bounds did not change keeps its last answer without a frustum
     // test: "seen" while the view that saw it stands, "unseen" while every view of its layer does).
     uint32_t MarkStableViews();
+    // The views of the active cameras as they stand, and which of them stood since the last ones.
+    void MakeViews();
+    // The enabled renderers the pass works out (read or listened to), made again when a renderer
+    // is enabled, disabled or first read, or when any object's components change.
+    void UpdateWatched();
     // Whether `r` is seen by the views of pass `pass` (the one running, or the last one); keeps
     // what it tested on the renderer.
     bool Decide(Renderer& r, uint64_t pass);
@@ -127,6 +133,12 @@ private:
     std::vector<View> views_;           // reused every pass
     std::vector<View> previousViews_;   // the views of the previous pass
     uint64_t pass_ = 0;                 // passes made
+    // A pass with nothing to work out makes no views: a first read after it makes them then.
+    bool viewsPending_ = false;
+    std::vector<Renderer*> watched_;
+    uint64_t enabledVersion_ = 1;       // moves with every change of enabled_ and every first read
+    uint64_t watchedAt_ = 0;            // enabledVersion_ when watched_ was made
+    uint64_t watchedEpoch_ = 0;         // and the App's components epoch
     uint32_t stable_ = 0;               // the layers whose every view stood in the last pass
     std::vector<Ref<Renderer>> changed_;
     std::vector<Ref<Light>> lights_;

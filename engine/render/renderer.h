@@ -43,7 +43,8 @@ public:
     // Worked out by the visibility pass for the renderers someone asks about: one whose object has
     // a component that listens (OnBecameVisible or OnBecameInvisible), or one read here before.
     // The first read of any other works it out on the spot, against the cameras of the last pass
-    // (as that pass would have), and the pass keeps it up to date from then on.
+    // (as that pass would have; after passes that had nothing to work out, and so made no views,
+    // against the cameras as they stand), and the pass keeps it up to date from then on.
     bool IsVisible() const {
         if (!asked_) const_cast<Renderer*>(this)->FirstAsked();
         return visible_;

@@ -193,6 +193,32 @@ TEST(Visibility, ARendererNobodyListensToIsAnsweredWhenFirstReadAndKeptUpToDateA
     EXPECT_EQ(probe.becameInvisible, 1);
 }
 
+// Passes with nothing to work out (no listener, nothing read) make no views: a first read after
+// them is answered against the cameras as they stand, and the pass keeps that renderer from then on.
+TEST(Visibility, AfterPassesWithNothingToWorkOutAFirstReadGoesByTheCamerasAsTheyStand) {
+    RenderApp app;
+    Camera& cam = MakeCamera(app, "cam");  // at the origin, looking along +z
+    GameObject& g = app.CreateObject("quiet");
+    g.GetTransform().SetPosition({0, 0, 10});
+    g.AddComponent<MeshFilter>().primitive = "box";
+    MeshRenderer& quiet = g.AddComponent<MeshRenderer>();
+    app.RunFrames(3);
+    cam.GetTransform().SetEulerAngles({0, 180, 0});   // turned away after the last pass
+    EXPECT_FALSE(quiet.IsVisible());
+    app.RunFrames(1);
+    EXPECT_FALSE(quiet.IsVisible());
+    cam.GetTransform().SetEulerAngles({0, 0, 0});
+    app.RunFrames(1);
+    EXPECT_TRUE(quiet.IsVisible()) << "read once, the pass keeps it";
+    // A listener added to another object brings that one in too; the first stays kept.
+    MeshRenderer& heard = MakeCube(app, "heard", {0, 0, 20});
+    app.RunFrames(1);
+    EXPECT_EQ(heard.GetComponent<VisibilityProbe>()->becameVisible, 1);
+    g.GetTransform().SetPosition({0, 0, -10});
+    app.RunFrames(1);
+    EXPECT_FALSE(quiet.IsVisible());
+}
+
 TEST(Visibility, DisablingHidingOrDestroyingAVisibleRendererMakesItInvisibleAtOnce) {
     RenderApp app;
     MakeCamera(app, "cam");
