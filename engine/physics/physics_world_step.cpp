@@ -305,7 +305,9 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         anyWheel = true;
     }
     if (anyWheel) GatherNear(lo, hi, &b);   // the body's own compound is no ground for its wheels
-    ComputeSprungMasses(rb, com, rotation);
+    else near_.clear();
+    // The weight shares matter only to a wheel on the ground, and none can touch with nothing near.
+    if (!near_.empty()) ComputeSprungMasses(rb, com, rotation);
 
     for (WheelCollider* wh : rb.wheels_) {
         WheelCollider& wc = *wh;

@@ -185,7 +185,8 @@ void MainGui::LateUpdate() {
         if (ArrowController* arrow = ArrowController::Instance()) arrow->MyUpdate();
     GuiController* gui = Gui();
     bool paused = gui && gui->gamePaused;
-    if (!paused && !VRHelper::IsVR() && Input::GetKeyDown("escape")) LoadMenu();
+    // Most frames no key went down: the look-up of the key's name waits for one.
+    if (!paused && !VRHelper::IsVR() && Input::AnyKeyDown() && Input::GetKeyDown("escape")) LoadMenu();
 }
 
 // ---- panels ----
