@@ -76,6 +76,7 @@ private:
     Transform* transform_ = nullptr;      // its object's, set on registration (read every step)
     Rigidbody* attached_ = nullptr;       // the owning body, once resolved
     bool resolved_ = false;               // attached_ / static object reflect the hierarchy
+    bool hasShape_ = true;                // HasShape(), read once on registration
     int childIndex_ = -1;                 // index in the body's compound
     std::unique_ptr<btCollisionShape> shape_;
     // Whether the fields that shape it are as they were at the build.

@@ -259,6 +259,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
     c.transform_ = &c.GetTransform();
     c.attached_ = nullptr;
+    c.hasShape_ = c.HasShape();
     impl_->colliderSlot[&c] = colliders_.size();
     colliders_.push_back(&c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
@@ -447,10 +448,11 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 }
 
 // A collider whose transform did not move and whose object's layer did not change (either files
-// it with the moved ones): a built one whose own fields stand is as it was. An unresolved one has
-// nothing to do either.
+// it with the moved ones): a built one whose own fields stand is as it was. An unresolved one, or
+// one with no shape of its own (a wheel, which only a move can change), has nothing to do either.
 bool PhysicsWorld::FieldsStand(const Collider& c) {
-    return !c.resolved_ || (c.built_ && c.isTrigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ && c.ShapeStands());
+    return !c.resolved_ || !c.hasShape_ ||
+           (c.built_ && c.isTrigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ && c.ShapeStands());
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
