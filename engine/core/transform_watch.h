@@ -27,6 +27,7 @@ public:
     void Unfollow(const Transform& t);
     // The followed transforms that moved since the last call, each once, into `out` (replaced).
     void TakeMoved(std::vector<const Transform*>& out);
+    bool AnyMoved() const { return !moved_.empty(); }
 
     // Called by Transform when `t` changed or its world pose went stale, and by GameObject when the
     // layer of `t`'s object changed.

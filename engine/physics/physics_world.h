@@ -164,6 +164,7 @@ private:
     // Step
     void PreStep(float dt);
     void PlaceKinematic(Rigidbody& rb, btRigidBody& b);
+    void SettleWrites();
     static bool FieldsStand(const Collider& c);
     void ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w);
     void ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const Quaternion& rotation);

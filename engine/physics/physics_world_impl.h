@@ -179,6 +179,8 @@ struct PhysicsWorld::Impl {
     // sync's field pass (the placing compared everything).
     uint32_t syncPass = 0;
     std::vector<Collider*> scaleKept;   // the write-back's scratch list
+    std::vector<const Transform*> settling;   // and what its writes moved
+    uint32_t stepCount = 0;
 };
 
 // Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.

@@ -38,7 +38,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
     impl_->world.stepSimulation(dt, 0, dt);
     stepping_ = false;
     aabbsStale_ = true;
+    const bool settle = !impl_->watch.AnyMoved();
     PostStep();
+    if (settle) SettleWrites();
     CheckJoints();
     GatherContacts();
     DeliverEvents();
@@ -116,6 +118,7 @@ void PhysicsWorld::PreStep(float dt) {
 }
 
 void PhysicsWorld::PostStep() {
+    const uint32_t step = ++impl_->stepCount;
     anyTested_ = false;
     bool anyParented = false;
     for (Rigidbody* rbp : bodies_) {
@@ -151,6 +154,7 @@ void PhysicsWorld::PostStep() {
         for (Collider* c : rb.colliders_)
             if (c->built_ && PoseSignature(c->transform_, nullptr) == c->scaleSignature_) kept.push_back(c);
         t.SetPositionAndRotation(p, q);
+        rb.writtenInStep_ = step;
         for (Collider* c : kept) c->scaleSignature_ = PoseSignature(c->transform_, nullptr);
         if (t.Parent()) {
             rb.writeBack_ = true;   // its signature once every body is written (below)
@@ -173,6 +177,28 @@ void PhysicsWorld::PostStep() {
         rb.signature_ = PoseSignature(&t, nullptr);
         rb.syncedPosition_ = t.Position();
         rb.syncedRotation_ = t.Rotation();
+    }
+}
+
+// What the write-back moved, when nothing else had moved since the step's sync: a written body's
+// transform, and the colliders it carries (their place on the body stands), are as the world has
+// them, so they leave the watch's queue here rather than cost the next sync a comparison each.
+// Anything else the writes moved (a body below a written one that was not written itself, a
+// collider of such a body) goes back into the queue.
+void PhysicsWorld::SettleWrites() {
+    const uint32_t step = impl_->stepCount;
+    auto written = [&](const Rigidbody* rb) { return rb && rb->writtenInStep_ == step; };
+    std::vector<const Transform*>& moved = impl_->settling;
+    impl_->watch.TakeMoved(moved);
+    for (const Transform* t : moved) {
+        const Impl::Carried* carried = impl_->carried.Find(t);
+        if (!carried) continue;   // carries nothing: the sync would pass it by
+        bool settled = !carried->body || written(carried->body);
+        for (size_t i = 0; settled && i < carried->colliders.size(); ++i) {
+            const Collider& c = *carried->colliders[i];
+            settled = c.resolved_ && written(c.attached_);
+        }
+        if (!settled) TransformWatch::NoteChanged(*t);
     }
 }
 
