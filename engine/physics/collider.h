@@ -81,9 +81,14 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     // Whether the fields that shape it are as they were at the build.
     bool ShapeStands() const {
-        if (shapeFieldBytes_ == 0) return ShapeKey() == builtKey_;
-        return std::memcmp(reinterpret_cast<const unsigned char*>(this) + shapeFieldsAt_, builtFields_,
-                           shapeFieldBytes_) == 0;
+        const unsigned char* now = reinterpret_cast<const unsigned char*>(this) + shapeFieldsAt_;
+        // Sizes known here compare in a few loads (a size read at run time would call the library).
+        switch (shapeFieldBytes_) {
+            case 0: return ShapeKey() == builtKey_;
+            case 16: return std::memcmp(now, builtFields_, 16) == 0;
+            case 24: return std::memcmp(now, builtFields_, 24) == 0;
+            default: return std::memcmp(now, builtFields_, shapeFieldBytes_) == 0;
+        }
     }
     void NoteShapeBuilt();
     static constexpr size_t kShapeFieldBytes = 24;
