@@ -54,6 +54,28 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
             static_cast<float>(qw)};
 }
 
+namespace {
+// The sine and cosine (times cos a) of the heading b from the rotation matrix entries. At gimbal
+// lock only b - c (or b + c) is defined; c = 0 is taken.
+void HeadingTerms(double r00, double r02, double r20, double r22, double& sinB, double& cosB) {
+    sinB = r02;
+    cosB = r22;
+    if (std::sqrt(r02 * r02 + r22 * r22) <= 1e-5) {
+        sinB = -r20;
+        cosB = r00;
+    }
+}
+}  // namespace
+
+float Quaternion::EulerAngleY() const {
+    Quaternion n = Normalized();
+    double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
+    double sinB, cosB;
+    HeadingTerms(1.0 - 2.0 * (qy * qy + qz * qz), 2.0 * (qx * qz + qw * qy), 2.0 * (qx * qz - qw * qy),
+                 1.0 - 2.0 * (qx * qx + qy * qy), sinB, cosB);
+    return WrapDegrees(std::atan2(sinB, cosB) * RadToDegD);
+}
+
 Vector3 Quaternion::EulerAngles() const {
     Quaternion n = Normalized();
     double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
@@ -74,12 +96,8 @@ Vector3 Quaternion::EulerAngles() const {
     const double a = std::atan2(-r12, cosA);
     const double lengthA = length(r12, cosA);
     const double sa = lengthA > 0 ? -r12 / lengthA : 0.0, ca = lengthA > 0 ? cosA / lengthA : 1.0;
-    // Gimbal lock: only b - c (or b + c) is defined; take c = 0.
-    double sinB = r02, cosB = r22;
-    if (length(r02, r22) <= 1e-5) {
-        sinB = -r20;
-        cosB = r00;
-    }
+    double sinB, cosB;
+    HeadingTerms(r00, r02, r20, r22, sinB, cosB);
     const double b = std::atan2(sinB, cosB);
     const double lengthB = length(sinB, cosB);
     const double sb = lengthB > 0 ? sinB / lengthB : 0.0, cb = lengthB > 0 ? cosB / lengthB : 1.0;

@@ -31,6 +31,8 @@ struct Quaternion {
     // The Euler angles of this rotation, each in [0, 360). Near x = 90 or 270 (gimbal lock) the
     // angles are one of the triplets that give the same rotation (z is then 0).
     Vector3 EulerAngles() const;
+    // EulerAngles().y alone (the heading), the same to the bit, without the other two angles.
+    float EulerAngleY() const;
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     // Angle in [0, 360]; identity gives 0 and axis Right.
     void ToAngleAxis(float& degrees, Vector3& axis) const;

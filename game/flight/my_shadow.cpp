@@ -20,7 +20,7 @@ void MyShadow::LateUpdate() {
     groundHeight = from.y - hit.point.y - 0.015f;
     shadow->SetPosition({from.x, from.y - groundHeight, from.z});
     Vector3 e = shadow->EulerAngles();
-    e.y = target->EulerAngles().y - 180;
+    e.y = target->Rotation().EulerAngleY() - 180;
     shadow->SetEulerAngles(e);
 }
 

@@ -30,7 +30,7 @@ Renderer* MyCompass::Strip() {
 
 void MyCompass::MyUpdate() {
     if (!start || !target) return;
-    heading = target->EulerAngles().y;
+    heading = target->Rotation().EulerAngleY();
     offsetCalc = OffsetFor(heading);
     if (!compassDisplay) return;
     Renderer* strip = Strip();

@@ -115,6 +115,8 @@ TEST(Quaternion, EulerAnglesRoundTripOverAGridOfRotations) {
                 Quaternion q = Quaternion::Euler(x, y, z);
                 Vector3 e = q.EulerAngles();
                 ASSERT_TRUE(InDegreeRange(e)) << x << " " << y << " " << z << " -> " << e;
+                // The heading alone is the same to the bit (the grid passes through both poles).
+                ASSERT_EQ(q.EulerAngleY(), e.y) << x << " " << y << " " << z;
                 ASSERT_TRUE(SameRotation(Quaternion::Euler(e), q, 0.01f))
                     << x << " " << y << " " << z << " -> " << e;
                 ++checked;
