@@ -11,13 +11,6 @@ Transform::~Transform() {
     if (watch_) watch_->Drop(*this, false);
 }
 
-namespace {
-// The same four components (Quaternion's == allows for rounding; a set-again check must not).
-bool SameComponents(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-}  // namespace
-
 // A value set again unchanged changes nothing: what reads the pose (the world matrices below,
 // renderers' bounds, the physics world's watch) is not told of a move that did not happen.
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -88,6 +88,10 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v) {
 }
 bool operator==(Quaternion a, Quaternion b);
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+// The same four components (== allows for rounding; a set-again or moved-since check must not).
+inline bool SameComponents(Quaternion a, Quaternion b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 // "(0.00, 0.00, 0.00, 1.00)", x y z w.
 std::string ToString(Quaternion q);

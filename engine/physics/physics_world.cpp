@@ -672,7 +672,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     }
     // One shape sitting at the centre of mass, unturned: Bullet gets it bare (no compound to walk).
     bool direct = parts.size() == 1 && (parts[0].origin - com).SqrMagnitude() < 1e-12f &&
-                  SameRotation(parts[0].rotation, Quaternion::Identity());
+                  SameComponents(parts[0].rotation, Quaternion::Identity());
     if (direct) {
         body.setCollisionShape(parts[0].c->shape_.get());
         rb.compound_.reset();
@@ -813,7 +813,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     if (sig != rb.signature_) {
         Vector3 p = t.Position();
         Quaternion q = t.Rotation();
-        if (p != rb.syncedPosition_ || !SameRotation(q, rb.syncedRotation_)) {
+        if (p != rb.syncedPosition_ || !SameComponents(q, rb.syncedRotation_)) {
             btTransform target = CenterOfMassPose(rb, p, q);
             if (rb.appliedKinematic_) {
                 // A teleport (a parked vehicle put on its next spot): Bullet derives a kinematic

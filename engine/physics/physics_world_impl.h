@@ -217,10 +217,6 @@ inline uint64_t PoseSignatures(const Transform* t, const Transform* stop, uint64
 
 inline Vector3 AbsVector(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-inline bool SameRotation(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
 inline Vector3 MulVec(const btMatrix3x3& m, const Vector3& v) { return FromBt(m * ToBt(v)); }
 
 }  // namespace pw

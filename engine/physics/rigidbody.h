@@ -163,8 +163,8 @@ private:
     Quaternion syncedRotation_;
     Vector3 preStepVelocity_;
     bool activeBeforeStep_ = false;
-    bool kinematicMoved_ = false;
-    uint32_t writtenInStep_ = 0;    // the step whose write-back set its transform   // a kinematic body placed since the last step: awake for the next
+    bool kinematicMoved_ = false;   // a kinematic body placed since the last step: awake for the next
+    uint32_t writtenInStep_ = 0;    // the step whose write-back set its transform
     bool writeBack_ = false;
     uint32_t syncedInPass_ = 0;   // the world's sync that compared it with its moved transform
 };

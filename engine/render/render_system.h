@@ -11,9 +11,10 @@
 // about: those with a listening component on their object, and those whose IsVisible was read
 // (the drawing backend reads every one); the first read of another is answered against the views
 // of the last pass. A pass with no such renderer (headless, most frames) makes no views at all;
-// a first read after it makes them from the cameras as they stand. Each change calls OnBecameVisible or OnBecameInvisible on every component of
-// the renderer's object, after the pass has decided all renderers. A renderer starts invisible;
-// disabling or destroying a visible one (or hiding its object) calls OnBecameInvisible at once.
+// a first read after it makes them from the cameras as they stand. Each change calls
+// OnBecameVisible or OnBecameInvisible on every component of the renderer's object, after the
+// pass has decided all renderers. A renderer starts invisible; disabling or destroying a visible
+// one (or hiding its object) calls OnBecameInvisible at once.
 // Cameras and renderers awoken before the App had a RenderSystem are not in its lists and take no
 // part (RegisterRender comes first at start-up).
 #pragma once
