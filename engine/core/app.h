@@ -134,7 +134,7 @@ public:
     }
     template <class T>
     T* GetSystem() const {
-        AppSystem* const* found = systemIndex_.Find(typeid(T));
+        AppSystem* const* found = systemIndex_.Find(typeid(T), TypeTable<AppSystem*>::HintFor<T>());
         return found ? static_cast<T*>(*found) : nullptr;
     }
 

@@ -23,7 +23,7 @@ public:
     }
     template <class T>
     Ref<T> Get() const {
-        const Ref<Object>* found = table_.Find(typeid(T));
+        const Ref<Object>* found = table_.Find(typeid(T), TypeTable<Ref<Object>>::HintFor<T>());
         if (!found) return {};
         return Ref<T>(static_cast<T*>(found->Get()));
     }

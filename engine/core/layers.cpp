@@ -5,6 +5,7 @@ namespace pw {
 LayerTable::LayerTable() { Clear(); }
 
 void LayerTable::Clear() {
+    ++version_;
     for (auto& n : names_) n.clear();
     names_[0] = "Default";
     names_[1] = "TransparentFX";
@@ -29,6 +30,7 @@ const std::string& LayerTable::LayerToName(int layer) const {
 bool LayerTable::SetName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount) return false;
     names_[layer] = std::move(name);
+    ++version_;
     return true;
 }
 

@@ -20,9 +20,12 @@ public:
     const std::string& LayerToName(int layer) const;  // "" when out of range or unnamed
     bool SetName(int layer, std::string name);        // false when out of range
     void Clear();
+    // Counts the changes of names, for callers that keep a layer found by name.
+    uint32_t Version() const { return version_; }
 
 private:
     std::array<std::string, kLayerCount> names_;
+    uint32_t version_ = 0;
 };
 
 // The layer a layer table key names: plain decimal digits for 0 to 31, without sign, blanks or

@@ -65,48 +65,65 @@ void HeadingTerms(double r00, double r02, double r20, double r22, double& sinB, 
         cosB = r00;
     }
 }
+
+// The rotation matrix entries r<row><col> of a rotation, normalised, that its Euler angles are
+// read from, with the heading's sine and cosine (times cos a).
+struct EulerEntries {
+    double r00, r10, r11, r12, r20, sinB, cosB;
+};
+
+EulerEntries EntriesOf(const Quaternion& q) {
+    Quaternion n = q.Normalized();
+    double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
+    EulerEntries e;
+    e.r00 = 1.0 - 2.0 * (qy * qy + qz * qz);
+    const double r02 = 2.0 * (qx * qz + qw * qy);
+    e.r10 = 2.0 * (qx * qy + qw * qz);
+    e.r11 = 1.0 - 2.0 * (qx * qx + qz * qz);
+    e.r12 = 2.0 * (qy * qz - qw * qx);
+    e.r20 = 2.0 * (qx * qz - qw * qy);
+    const double r22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+    HeadingTerms(e.r00, r02, e.r20, r22, e.sinB, e.cosB);
+    return e;
+}
+
+// R = Ry(b) Rx(a) Rz(c): r12 = -sin a, (r02, r22) = cos a (sin b, cos b),
+// (r10, r11) = cos a (sin c, cos c).
+// The entries are within [-1, 1], so the plain root cannot overflow; the sines and cosines of
+// a and b are read off the entries they came from (sin atan2(y, x) = y / |(x, y)|).
+double LengthOf(double u, double v) { return std::sqrt(u * u + v * v); }
+
+double CosPitch(const EulerEntries& e) { return LengthOf(e.r10, e.r11); }
+
+// c from what is left once a and b are undone: Rz(c) = Rx(a)^T Ry(b)^T R. This stays exact near
+// the pole, where a and b alone are ill-conditioned.
+double Roll(const EulerEntries& e, double cosA) {
+    const double lengthA = LengthOf(e.r12, cosA);
+    const double sa = lengthA > 0 ? -e.r12 / lengthA : 0.0, ca = lengthA > 0 ? cosA / lengthA : 1.0;
+    const double lengthB = LengthOf(e.sinB, e.cosB);
+    const double sb = lengthB > 0 ? e.sinB / lengthB : 0.0, cb = lengthB > 0 ? e.cosB / lengthB : 1.0;
+    const double m00 = cb * e.r00 - sb * e.r20;
+    const double m10 = sb * sa * e.r00 + ca * e.r10 + cb * sa * e.r20;
+    return std::atan2(m10, m00);
+}
 }  // namespace
 
 float Quaternion::EulerAngleY() const {
-    Quaternion n = Normalized();
-    double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
-    double sinB, cosB;
-    HeadingTerms(1.0 - 2.0 * (qy * qy + qz * qz), 2.0 * (qx * qz + qw * qy), 2.0 * (qx * qz - qw * qy),
-                 1.0 - 2.0 * (qx * qx + qy * qy), sinB, cosB);
-    return WrapDegrees(std::atan2(sinB, cosB) * RadToDegD);
+    const EulerEntries e = EntriesOf(*this);
+    return WrapDegrees(std::atan2(e.sinB, e.cosB) * RadToDegD);
+}
+
+float Quaternion::EulerAngleZ() const {
+    const EulerEntries e = EntriesOf(*this);
+    return WrapDegrees(Roll(e, CosPitch(e)) * RadToDegD);
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    Quaternion n = Normalized();
-    double qx = n.x, qy = n.y, qz = n.z, qw = n.w;
-    // Rotation matrix entries r<row><col>.
-    double r00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-    double r02 = 2.0 * (qx * qz + qw * qy);
-    double r10 = 2.0 * (qx * qy + qw * qz);
-    double r11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-    double r12 = 2.0 * (qy * qz - qw * qx);
-    double r20 = 2.0 * (qx * qz - qw * qy);
-    double r22 = 1.0 - 2.0 * (qx * qx + qy * qy);
-    // R = Ry(b) Rx(a) Rz(c): r12 = -sin a, (r02, r22) = cos a (sin b, cos b),
-    // (r10, r11) = cos a (sin c, cos c).
-    // The entries are within [-1, 1], so the plain root cannot overflow; the sines and cosines of
-    // a and b are read off the entries they came from (sin atan2(y, x) = y / |(x, y)|).
-    auto length = [](double u, double v) { return std::sqrt(u * u + v * v); };
-    const double cosA = length(r10, r11);
-    const double a = std::atan2(-r12, cosA);
-    const double lengthA = length(r12, cosA);
-    const double sa = lengthA > 0 ? -r12 / lengthA : 0.0, ca = lengthA > 0 ? cosA / lengthA : 1.0;
-    double sinB, cosB;
-    HeadingTerms(r00, r02, r20, r22, sinB, cosB);
-    const double b = std::atan2(sinB, cosB);
-    const double lengthB = length(sinB, cosB);
-    const double sb = lengthB > 0 ? sinB / lengthB : 0.0, cb = lengthB > 0 ? cosB / lengthB : 1.0;
-    // c from what is left once a and b are undone: Rz(c) = Rx(a)^T Ry(b)^T R. This stays exact
-    // near the pole, where a and b alone are ill-conditioned.
-    double m00 = cb * r00 - sb * r20;
-    double m10 = sb * sa * r00 + ca * r10 + cb * sa * r20;
-    double c = std::atan2(m10, m00);
-    return {WrapDegrees(a * RadToDegD), WrapDegrees(b * RadToDegD), WrapDegrees(c * RadToDegD)};
+    const EulerEntries e = EntriesOf(*this);
+    const double cosA = CosPitch(e);
+    const double a = std::atan2(-e.r12, cosA);
+    const double b = std::atan2(e.sinB, e.cosB);
+    return {WrapDegrees(a * RadToDegD), WrapDegrees(b * RadToDegD), WrapDegrees(Roll(e, cosA) * RadToDegD)};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {

@@ -33,6 +33,8 @@ struct Quaternion {
     Vector3 EulerAngles() const;
     // EulerAngles().y alone (the heading), the same to the bit, without the other two angles.
     float EulerAngleY() const;
+    // EulerAngles().z alone (the bank), the same to the bit.
+    float EulerAngleZ() const;
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     // Angle in [0, 360]; identity gives 0 and axis Right.
     void ToAngleAxis(float& degrees, Vector3& axis) const;

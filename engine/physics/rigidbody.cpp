@@ -13,6 +13,14 @@
 
 namespace pw {
 
+namespace {
+// Bullet's activate(true), with no library call when the body is awake and its sleep timer at
+// zero already (a flying plane adds its forces several times a step).
+void Wake(btRigidBody& b) {
+    if (b.getActivationState() != ACTIVE_TAG || b.getDeactivationTime() != 0) b.activate(true);
+}
+}  // namespace
+
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() = default;   // never in a Bullet world here: OnDisable took it out
@@ -80,7 +88,7 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     ApplyNow();
     btRigidBody& b = EnsureBody();
     b.setLinearVelocity(ToBt(v));
-    if (!appliedKinematic_) b.activate(true);
+    if (!appliedKinematic_) Wake(b);
 }
 
 Vector3 Rigidbody::AngularVelocity() const { return body_ ? FromBt(body_->getAngularVelocity()) : Vector3(); }
@@ -96,7 +104,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     float cap = std::max(0.0f, maxAngularVelocity);
     if (capped.Magnitude() > cap) capped = capped.Normalized() * cap;
     b.setAngularVelocity(ToBt(capped));
-    if (!appliedKinematic_) b.activate(true);
+    if (!appliedKinematic_) Wake(b);
 }
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
@@ -171,7 +179,11 @@ void Rigidbody::ResetCenterOfMass() {
     if (world_) world_->ResetMassDistribution(*this);
 }
 
-Vector3 Rigidbody::WorldCenterOfMass() const { return Position() + Rotation() * comLocal_; }
+// In the world, Bullet's body is placed by its centre of mass: its origin is the answer.
+Vector3 Rigidbody::WorldCenterOfMass() const {
+    if (body_ && inBullet_ && !shapeDirty_) return FromBt(body_->getCenterOfMassTransform().getOrigin());
+    return Position() + Rotation() * comLocal_;
+}
 
 Vector3 Rigidbody::InertiaTensor() const { return inertia_; }
 
@@ -207,7 +219,7 @@ void Rigidbody::AddLinear(const Vector3& v, ForceMode mode) {
         case ForceMode::VelocityChange: velocityChange_ += v; break;
     }
     pendingInput_ = true;
-    if (body_ && !appliedKinematic_) body_->activate(true);
+    if (body_ && !appliedKinematic_) Wake(*body_);
 }
 
 void Rigidbody::AddAngular(const Vector3& v, ForceMode mode) {
@@ -222,7 +234,7 @@ void Rigidbody::AddAngular(const Vector3& v, ForceMode mode) {
         case ForceMode::VelocityChange: angularVelocityChange_ += v; break;
     }
     pendingInput_ = true;
-    if (body_ && !appliedKinematic_) body_->activate(true);
+    if (body_ && !appliedKinematic_) Wake(*body_);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) { AddLinear(force, mode); }
@@ -280,7 +292,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (body_ && !appliedKinematic_) body_->activate(true);
+    if (body_ && !appliedKinematic_) Wake(*body_);
 }
 
 }  // namespace pw

@@ -104,7 +104,13 @@ private:
         Rect rect;
         Vector2 screen;
         Matrix4x4 customMatrix;   // zero unless custom
-        bool operator==(const FrustumKey&) const = default;
+        // The matrix is compared only when it is the projection (it is zero in both otherwise).
+        bool operator==(const FrustumKey& o) const {
+            return worldVersion == o.worldVersion && fieldOfView == o.fieldOfView && nearClip == o.nearClip &&
+                   farClip == o.farClip && orthographicSize == o.orthographicSize &&
+                   orthographic == o.orthographic && custom == o.custom && rect == o.rect && screen == o.screen &&
+                   (!custom || customMatrix == o.customMatrix);
+        }
     };
     // What the projection depends on (worldVersion left 0), or that and the pose.
     FrustumKey MakeProjectionKey() const;

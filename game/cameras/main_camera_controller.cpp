@@ -230,8 +230,11 @@ void MainCameraController::LateUpdate() {
     Camera* cam = GetMainCamera();
     if (!cam) return;
     const LayerTable& layers = GetApp().Layers();
-    const int everything = layers.NameToLayer("Everything");  // no layer bears it: -1, every bit
-    uint32_t mask = uint32_t(everything);
+    if (layerNamesSeen_ != layers.Version()) {
+        layerNamesSeen_ = layers.Version();
+        everythingLayer_ = layers.NameToLayer("Everything");  // no layer bears it: -1, every bit
+    }
+    uint32_t mask = uint32_t(everythingLayer_);
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 10000.0f;
     const bool vr = VRHelper::IsVR(GetApp());

@@ -93,6 +93,9 @@ private:
     void ChaseRigOn(int mode, LayerMask mask);
     void ApplyTier(const CameraViewInfo& tier);
     bool retryRunning_ = false;
+    // The layer named "Everything" (none is: -1, every bit), found again when the names change.
+    int everythingLayer_ = -1;
+    uint32_t layerNamesSeen_ = 0;
 };
 
 }  // namespace pw

@@ -98,7 +98,7 @@ void PlaneController::AirPhysics() {
     forwardVelo = Vector3::Dot(v, fwd);
     sqrVelo = forwardVelo * forwardVelo;
 
-    float z = tr.EulerAngles().z;
+    float z = tr.Rotation().EulerAngleZ();
     if (advancedDragCalc) BlendDragByBank(z);
     AddAirDrag(*rb, tr);
 

@@ -158,7 +158,7 @@ void PlaneController::DronePhysics() {
     forwardVelo = Vector3::Dot(droneVelocity, droneFwd);
     sqrVelo = forwardVelo * forwardVelo;
 
-    const float z = tr.EulerAngles().z;
+    const float z = tr.Rotation().EulerAngleZ();
     if (airborne) {
         actual_rot = PlaneLiftBankFactor(z);
         rb->AddRelativeForce({0, (1 - throttle * vtolMultiplier) * (1.2f - throttle) * actual_rot * wingspan, 0});

@@ -205,7 +205,7 @@ void PlaneSmoother::ShadowTest() {
 }
 
 void PlaneSmoother::ShadowChoice() {
-    float z = GetTransform().LocalEulerAngles().z;
+    float z = GetTransform().LocalRotation().EulerAngleZ();
     bool inverted = z > 120 && z < 240;
     bool& shown = inverted ? downCheck : topCheck;
     bool& other = inverted ? topCheck : downCheck;

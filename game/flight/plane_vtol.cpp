@@ -72,7 +72,7 @@ void PlaneController::VtolPhysics() {
     Vector3 v = rb->Velocity();
     forwardVelo = Vector3::Dot(v, tr.Forward());
     sqrVelo = forwardVelo * forwardVelo;
-    float z = tr.EulerAngles().z;
+    float z = tr.Rotation().EulerAngleZ();
     if (advancedDragCalc) BlendDragByBank(z);
     float liftK = PlaneLiftBankFactor(z);
     if (!grounded && !watered) {

@@ -43,6 +43,10 @@ private:
 
     float led_timer_ = 0;  // game clock: the next blink may start after it
     bool lit_ = false;
+    // The needle's angles as last set, and the rotation that set them.
+    bool needleRead_ = false;
+    Vector3 needleAngles_;
+    Quaternion needleSet_;
 };
 
 }  // namespace pw

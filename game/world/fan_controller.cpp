@@ -89,7 +89,7 @@ float FanController::SwaySpeed(float y, float speed) {
 
 void FanController::LateUpdate() {
     if (!rotationOn || !ms || !topPart) return;
-    rotationSpeed = SwaySpeed(topPart->LocalEulerAngles().y, rotationSpeed);
+    rotationSpeed = SwaySpeed(topPart->LocalRotation().EulerAngleY(), rotationSpeed);
 }
 
 }  // namespace pw

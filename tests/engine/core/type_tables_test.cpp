@@ -27,6 +27,25 @@ TEST(TypeTable, FindsEachTypesOwnValueAndNullForOthers) {
     EXPECT_EQ(table.Find(typeid(Second)), nullptr);
 }
 
+// A hint is shared by every table: one table's entry must not answer for another's.
+TEST(TypeTable, AHintedLookUpFindsTheRightEntryInTablesOfOtherOrders) {
+    TypeTable<std::string> one, other;
+    one[typeid(First)] = "one first";
+    one[typeid(Second)] = "one second";
+    other[typeid(Second)] = "other second";
+    TypeTable<std::string> empty;
+    auto& hint = TypeTable<std::string>::HintFor<Second>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NE(one.Find(typeid(Second), hint), nullptr);
+        EXPECT_EQ(*one.Find(typeid(Second), hint), "one second");
+        ASSERT_NE(other.Find(typeid(Second), hint), nullptr);
+        EXPECT_EQ(*other.Find(typeid(Second), hint), "other second");
+        EXPECT_EQ(empty.Find(typeid(Second), hint), nullptr);
+        EXPECT_EQ(other.Find(typeid(First), TypeTable<std::string>::HintFor<First>()), nullptr);
+    }
+}
+
 struct Marker final : Component {};
 
 TEST(GameObject, TheComponentsVersionMovesWhenAComponentComesOrGoes) {

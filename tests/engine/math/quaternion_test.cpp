@@ -115,8 +115,10 @@ TEST(Quaternion, EulerAnglesRoundTripOverAGridOfRotations) {
                 Quaternion q = Quaternion::Euler(x, y, z);
                 Vector3 e = q.EulerAngles();
                 ASSERT_TRUE(InDegreeRange(e)) << x << " " << y << " " << z << " -> " << e;
-                // The heading alone is the same to the bit (the grid passes through both poles).
+                // The heading and the bank alone are the same to the bit (the grid passes through
+                // both poles).
                 ASSERT_EQ(q.EulerAngleY(), e.y) << x << " " << y << " " << z;
+                ASSERT_EQ(q.EulerAngleZ(), e.z) << x << " " << y << " " << z;
                 ASSERT_TRUE(SameRotation(Quaternion::Euler(e), q, 0.01f))
                     << x << " " << y << " " << z << " -> " << e;
                 ++checked;

@@ -47,6 +47,12 @@ TEST(RoundIndicator, NeedleAnglesForTheValueTable) {
         EXPECT_NEAR(Mathf::DeltaAngle(e.x, 10), 0, 0.01f) << "x and y are kept";
         EXPECT_NEAR(Mathf::DeltaAngle(e.y, 20), 0, 0.01f);
     }
+    // Frame after frame with nothing else turning it, the needle keeps its other two angles.
+    for (float value : {0.25f, 0.75f, 0.75f}) gauge->MyUpdate(value);
+    Vector3 e = gauge->indicator->LocalEulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(e.z, RoundIndicator::NeedleAngle(0.75f)), 0, 0.01f);
+    EXPECT_NEAR(Mathf::DeltaAngle(e.x, 10), 0, 0.01f);
+    EXPECT_NEAR(Mathf::DeltaAngle(e.y, 20), 0, 0.01f);
 }
 
 TEST(RoundIndicator, TheHudFeedsTheRadioSignalOrTheBatteryByTheGaugeType) {
