@@ -42,7 +42,7 @@ void Transform::Invalidate() {
         return;
     }
     worldStale_ = true;
-    TransformWatch::NoteChanged(*this);
+    if (watch_ && !watchQueued_) TransformWatch::NoteChanged(*this);   // most transforms are not followed
     for (Transform* c : children_) c->Invalidate();
 }
 

@@ -318,13 +318,24 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     // with the number of bodies in the world.
     Vector3 lo(kInfinity, kInfinity, kInfinity), hi = -lo;
     bool anyWheel = false;
+    Transform& bodyPose = *rb.transform_;
     for (WheelCollider* wh : rb.wheels_) {
         // Whether the wheel takes part is read once here: nothing below runs game code.
         wh->live_ = wh->IsActiveAndEnabled();
         if (!wh->live_) continue;
+        // The wheel is placed from the body's pose: its own transforms' world matrices are read
+        // only when something between it and the body moved, not every step the body moves.
         Transform& t = *wh->transform_;
-        Vector3 top = wh->top_ = t.TransformPoint(wh->center);
-        Vector3 up = wh->axisUp_ = t.Up();
+        const uint64_t chain = PoseSignature(&t, &bodyPose);
+        if (!wh->chainRead_ || chain != wh->chainSignature_ || wh->center != wh->chainCenter_) {
+            wh->bodyTop_ = bodyPose.InverseTransformPoint(t.TransformPoint(wh->center));
+            wh->bodyUp_ = Quaternion::Inverse(bodyPose.Rotation()) * t.Up();
+            wh->chainRead_ = true;
+            wh->chainSignature_ = chain;
+            wh->chainCenter_ = wh->center;
+        }
+        Vector3 top = wh->top_ = bodyPose.TransformPoint(wh->bodyTop_);
+        Vector3 up = wh->axisUp_ = bodyPose.Rotation() * wh->bodyUp_;
         Vector3 bottom = top - up * (std::max(0.0f, wh->suspensionDistance) + std::max(1e-3f, wh->radius));
         lo = Vector3::Min(lo, Vector3::Min(top, bottom));
         hi = Vector3::Max(hi, Vector3::Max(top, bottom));

@@ -113,6 +113,11 @@ private:
     // Per-step solver state.
     Vector3 r_, fwd_, side_, up_;
     Vector3 top_, axisUp_;   // this step: the wheel's centre and up axis in world space
+    // The centre and up axis in the body's frame, kept while the chain of transforms from the
+    // wheel up to the body and the centre stay as they were when read.
+    bool chainRead_ = false;
+    uint64_t chainSignature_ = 0;
+    Vector3 chainCenter_, bodyTop_, bodyUp_;
     float load_ = 0, limitForward_ = 0, massSide_ = 0, massForward_ = 0, massUp_ = 0;
     float springBase_ = 0, springSoft_ = 0, accUp_ = 0;
     float muForward_ = 0, muSide_ = 0, brakeForceLimit_ = 0;

@@ -8,7 +8,11 @@ namespace pw {
 void HeliPadController::Update() {
     if (!radar) return;
     float degrees = float(GetApp().GetTime().deltaTime) * 130 * radar_speed;
-    radar->SetLocalRotation(radar->LocalRotation() * Quaternion::Euler(0, degrees, 0));
+    if (degrees != turnDegrees_) {
+        turnDegrees_ = degrees;
+        turn_ = Quaternion::Euler(0, degrees, 0);
+    }
+    radar->SetLocalRotation(radar->LocalRotation() * turn_);
 }
 
 }  // namespace pw

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/quaternion.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -25,6 +26,12 @@ public:
     }
 
     void Update() override;
+
+private:
+    // The turn of one frame, made again only when the frame's angle changes (frames of one length
+    // turn the dish by the same rotation).
+    float turnDegrees_ = 0;
+    Quaternion turn_ = Quaternion::Identity();
 };
 
 }  // namespace pw

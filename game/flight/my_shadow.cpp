@@ -19,9 +19,10 @@ void MyShadow::LateUpdate() {
     if (!Physics::Raycast(from, Vector3::Down(), hit)) return;
     groundHeight = from.y - hit.point.y - 0.015f;
     shadow->SetPosition({from.x, from.y - groundHeight, from.z});
-    Vector3 e = shadow->EulerAngles();
+    Vector3 e = turn_.Angles(shadow->Rotation());
     e.y = target->Rotation().EulerAngleY() - 180;
     shadow->SetEulerAngles(e);
+    turn_.Set(e, shadow->Rotation());
 }
 
 }  // namespace pw

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/euler_memo.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -18,6 +19,9 @@ public:
 
     static void Reflect(TypeBuilder<MyShadow>& t);
     void LateUpdate() override;
+
+private:
+    EulerMemo turn_;   // the shadow turns about y alone
 };
 
 }  // namespace pw

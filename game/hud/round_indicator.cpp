@@ -27,17 +27,11 @@ void RoundIndicator::Setup(int ld_type) {
 
 void RoundIndicator::MyUpdate(float actual_value) {
     if (indicator) {
-        // The needle turns about z alone: its other two angles are read again only when something
-        // else turned it.
         Transform& needle = *indicator;
-        if (!needleRead_ || !SameComponents(needle.LocalRotation(), needleSet_)) {
-            needleAngles_ = needle.LocalEulerAngles();
-            needleRead_ = true;
-        }
-        Vector3 e = needleAngles_;
+        Vector3 e = needle_.Angles(needle.LocalRotation());
         e.z = NeedleAngle(actual_value);
         needle.SetLocalEulerAngles(e);
-        needleSet_ = needle.LocalRotation();
+        needle_.Set(e, needle.LocalRotation());
     }
     if (!led_tied_to_indicator || !(actual_value < blink_value)) return;
     // A blink starts only once the last one's period is over (checked here, so that a low value

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/euler_memo.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -43,10 +44,7 @@ private:
 
     float led_timer_ = 0;  // game clock: the next blink may start after it
     bool lit_ = false;
-    // The needle's angles as last set, and the rotation that set them.
-    bool needleRead_ = false;
-    Vector3 needleAngles_;
-    Quaternion needleSet_;
+    EulerMemo needle_;   // the needle turns about z alone
 };
 
 }  // namespace pw

@@ -151,6 +151,37 @@ TEST(Wheels, AWheelInTheAirIsNotGrounded) {
     EXPECT_EQ(hit.collider, p.app.Find("Ground")->GetComponent<BoxCollider>());
 }
 
+// A wheel drawn up into the body and let down again (its transform or its centre moved on the
+// moving body) casts its ray from where it is now.
+TEST(Wheels, AWheelMovedOnTheBodyCastsFromItsNewPlace) {
+    struct Case {
+        const char* what;
+        void (*raise)(WheelCollider& w, float by);
+    } cases[] = {
+        {"its transform", [](WheelCollider& w, float by) {
+             Transform& t = w.GetTransform();
+             t.SetLocalPosition(t.LocalPosition() + Vector3(0, by, 0));
+         }},
+        {"its centre", [](WheelCollider& w, float by) { w.center.y += by; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsApp p;
+        p.Ground(0);
+        Aircraft a = MakeAircraft(p, {0, 0.15f, 0});
+        p.app.RunFor(1.0);
+        ASSERT_TRUE(a.nose->IsGrounded());
+        a.body->SetVelocity({0, 0, 0.5f});   // rolling: the body moves every step
+        c.raise(*a.nose, 1.0f);
+        p.RunSteps(1);
+        EXPECT_FALSE(a.nose->IsGrounded()) << "drawn up";
+        EXPECT_TRUE(a.left->IsGrounded() && a.right->IsGrounded());
+        c.raise(*a.nose, -1.0f);
+        p.RunSteps(1);
+        EXPECT_TRUE(a.nose->IsGrounded()) << "let down";
+    }
+}
+
 TEST(Wheels, ResultsAgreeAt50And100Hz) {
     auto run = [](float dt) {
         PhysicsApp p(dt);

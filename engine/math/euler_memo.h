@@ -1,0 +1,33 @@
+// EulerMemo: the Euler angles of a rotation that one owner sets again and again, changing one
+// angle and keeping the other two (a gauge's needle, a shadow turned to a heading). They are read
+// from the rotation only when something else turned it since the owner's last set.
+#pragma once
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
+
+namespace pw {
+
+class EulerMemo {
+public:
+    // The angles of `now`, the rotation as it stands.
+    Vector3 Angles(const Quaternion& now) {
+        if (!known_ || !SameComponents(now, set_)) {
+            angles_ = now.EulerAngles();
+            known_ = true;
+        }
+        return angles_;
+    }
+    // The owner set `angles`, which left the rotation at `result`.
+    void Set(const Vector3& angles, const Quaternion& result) {
+        angles_ = angles;
+        set_ = result;
+    }
+
+private:
+    bool known_ = false;
+    Vector3 angles_;
+    Quaternion set_;
+};
+
+}  // namespace pw
