@@ -1,6 +1,9 @@
 // EulerMemo: the Euler angles of a rotation that one owner sets again and again, changing one
 // angle and keeping the other two (a gauge's needle, a shadow turned to a heading). They are read
 // from the rotation only when something else turned it since the owner's last set.
+// EulerTurn: Quaternion::Euler of angles that mostly come again unchanged (a control surface held
+// still, a dish turned by the same angle each frame of one length), made again only when they
+// change.
 #pragma once
 
 #include "engine/math/quaternion.h"
@@ -28,6 +31,21 @@ private:
     bool known_ = false;
     Vector3 angles_;
     Quaternion set_;
+};
+
+class EulerTurn {
+public:
+    const Quaternion& Of(const Vector3& angles) {
+        if (!(angles == angles_)) {
+            angles_ = angles;
+            turn_ = Quaternion::Euler(angles);
+        }
+        return turn_;
+    }
+
+private:
+    Vector3 angles_;                          // Euler(0, 0, 0) is the identity
+    Quaternion turn_ = Quaternion::Identity();
 };
 
 }  // namespace pw

@@ -8,11 +8,7 @@ namespace pw {
 void HeliPadController::Update() {
     if (!radar) return;
     float degrees = float(GetApp().GetTime().deltaTime) * 130 * radar_speed;
-    if (degrees != turnDegrees_) {
-        turnDegrees_ = degrees;
-        turn_ = Quaternion::Euler(0, degrees, 0);
-    }
-    radar->SetLocalRotation(radar->LocalRotation() * turn_);
+    radar->SetLocalRotation(radar->LocalRotation() * turn_.Of({0, degrees, 0}));
 }
 
 }  // namespace pw

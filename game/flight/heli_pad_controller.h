@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/math/quaternion.h"
+#include "engine/math/euler_memo.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -28,10 +28,7 @@ public:
     void Update() override;
 
 private:
-    // The turn of one frame, made again only when the frame's angle changes (frames of one length
-    // turn the dish by the same rotation).
-    float turnDegrees_ = 0;
-    Quaternion turn_ = Quaternion::Identity();
+    EulerTurn turn_;   // frames of one length turn the dish by the same rotation
 };
 
 }  // namespace pw

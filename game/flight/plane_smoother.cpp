@@ -173,7 +173,7 @@ void PlaneSmoother::Update() {
 
     if (PlaneController* pc = Controller()) {
         if (pc->isDrone) {
-            Quaternion spin = Quaternion::Euler(0, dt * (pc->throttle * 7200 + 360), 0);
+            const Quaternion& spin = propellerTurn_.Of({0, dt * (pc->throttle * 7200 + 360), 0});
             for (auto& p : plane.propellers)
                 if (p) p->SetLocalRotation(spin * p->LocalRotation());
         } else {
@@ -220,22 +220,23 @@ void PlaneSmoother::ShadowChoice() {
 
 void PlaneSmoother::ControlSurfaces(float dt) {
     const PlaneController& pc = *Controller();
+    const Quaternion& pitch = elevatorTurn_.Of({pc.graphicalPitchInput * plane.elevator_mult * 50, 0, 0});
     for (size_t i = 0; i < plane.elevator.size() && i < plane.start_rot_elevator.size(); ++i)
-        if (plane.elevator[i])
-            plane.elevator[i]->SetLocalRotation(plane.start_rot_elevator[i] *
-                                                Quaternion::Euler(pc.graphicalPitchInput * plane.elevator_mult * 50, 0, 0));
+        if (plane.elevator[i]) plane.elevator[i]->SetLocalRotation(plane.start_rot_elevator[i] * pitch);
     if (plane.ailerons.size() >= 2 && plane.start_rot_aileron.size() >= 2) {
         float a = pc.rollInput * 50 * plane.aileronMultiplier;
-        if (plane.ailerons[0]) plane.ailerons[0]->SetLocalRotation(plane.start_rot_aileron[0] * Quaternion::Euler(a, 0, 0));
-        if (plane.ailerons[1]) plane.ailerons[1]->SetLocalRotation(plane.start_rot_aileron[1] * Quaternion::Euler(-a, 0, 0));
+        if (plane.ailerons[0]) plane.ailerons[0]->SetLocalRotation(plane.start_rot_aileron[0] * aileronTurns_[0].Of({a, 0, 0}));
+        if (plane.ailerons[1]) plane.ailerons[1]->SetLocalRotation(plane.start_rot_aileron[1] * aileronTurns_[1].Of({-a, 0, 0}));
     }
     for (size_t j = 0; j < plane.rudder.size() && j < plane.start_rot_rudder.size(); ++j) {
         if (!plane.rudder[j]) continue;
         float s = j == 1 && plane.doubleRudderInverter ? 30.0f : -30.0f;
-        plane.rudder[j]->SetLocalRotation(plane.start_rot_rudder[j] * Quaternion::Euler(0, pc.turnInput * s, 0));
+        const Vector3 angles{0, pc.turnInput * s, 0};
+        plane.rudder[j]->SetLocalRotation(plane.start_rot_rudder[j] *
+                                          (j < 2 ? rudderTurns_[j].Of(angles) : Quaternion::Euler(angles)));
     }
     // Idles at 360 degrees a second.
-    Quaternion spin = Quaternion::Euler(0, 0, dt * (pc.thrustInput * 720 + 360));
+    const Quaternion& spin = propellerTurn_.Of({0, 0, dt * (pc.thrustInput * 720 + 360)});
     for (auto& p : plane.propellers)
         if (p) p->SetLocalRotation(p->LocalRotation() * spin);
     if (isJetPlane)

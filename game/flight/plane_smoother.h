@@ -25,6 +25,7 @@
 #include "engine/core/component.h"
 #include "engine/core/layers.h"
 #include "engine/core/object.h"
+#include "engine/math/euler_memo.h"
 #include "engine/reflect/type_registry.h"
 #include "game/cameras/main_camera_controller.h"
 #include "game/flight/plane_interfaces.h"
@@ -140,6 +141,8 @@ private:
     PlaneController* Controller() const;
 
     Ref<Rigidbody> realBody_;                    // realThing's rigid body
+    // The control surfaces' and the propellers' turns: held controls turn them alike frame after frame.
+    EulerTurn elevatorTurn_, aileronTurns_[2], rudderTurns_[2], propellerTurn_;
     MultiplayerObjectData* multiplayer_obj_data_ = nullptr;  // only while multiplayerController lives
 };
 

@@ -6,8 +6,11 @@ namespace pw {
 
 void WindmillGroup::Update() {
     const float dt = GetApp().GetTime().deltaTime;
-    for (auto& w : windmills)
-        if (w.blades) w.blades->Rotate(Vector3{0, 0, w.rot_speed * dt}, Space::Self);
+    if (turns_.size() != windmills.size()) turns_.resize(windmills.size());
+    for (size_t i = 0; i < windmills.size(); ++i) {
+        Transform* blades = windmills[i].blades.Get();
+        if (blades) blades->SetLocalRotation(blades->LocalRotation() * turns_[i].Of({0, 0, windmills[i].rot_speed * dt}));
+    }
 }
 
 }  // namespace pw

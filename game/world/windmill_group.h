@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "engine/math/euler_memo.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -26,6 +27,9 @@ public:
     static void Reflect(TypeBuilder<WindmillGroup>& t) { PW_FIELD(t, windmills); }
 
     void Update() override;
+
+private:
+    std::vector<EulerTurn> turns_;   // each windmill's turn of a frame (frames of one length turn alike)
 };
 
 }  // namespace pw

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/euler_memo.h"
 #include "engine/math/quaternion.h"
 #include "math_expect.h"
 
@@ -337,6 +338,16 @@ TEST(Quaternion, NothingIsNaNForExtremeFiniteInput) {
     EXPECT_TRUE(huge.IsFinite());
     EXPECT_TRUE(InDegreeRange(huge.EulerAngles()));
     EXPECT_TRUE(InDegreeRange(Quaternion(0, 0, 0, 0).EulerAngles()));
+}
+
+// A kept turn is always the Euler rotation of the angles asked for, repeated or changed.
+TEST(EulerTurn, GivesTheEulerRotationOfEachAnglesAskedFor) {
+    EulerTurn turn;
+    const Vector3 asked[] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {0, 0, 5}, {0, 0, 5}, {0, 0, 0}, {-30, 200, 45}};
+    for (const Vector3& a : asked) {
+        SCOPED_TRACE(ToString(a));
+        EXPECT_TRUE(SameComponents(turn.Of(a), Quaternion::Euler(a)));
+    }
 }
 
 }  // namespace
