@@ -40,6 +40,7 @@ void Collider::OnDisable() {
 void Collider::ReleaseShape() {
     shape_.reset();
     built_ = false;
+    NoteFieldCheck();
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

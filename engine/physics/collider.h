@@ -108,6 +108,16 @@ private:
     bool trigger_ = false;
     Transform* parentSeen_ = nullptr;
     uint32_t syncedInPass_ = 0;           // the world's sync that placed it again (it moved)
+    // What the world's field pass finds without reading the fields: nothing to compare (not filed
+    // or no shape), no build for the scale last seen (it does not stand), or the fields to compare.
+    // Noted again at each change of what decides it.
+    enum class FieldCheck : uint8_t { Nothing, Unbuilt, Compare };
+    FieldCheck fieldCheck_ = FieldCheck::Nothing;
+    void NoteFieldCheck() {
+        fieldCheck_ = !resolved_ || !hasShape_              ? FieldCheck::Nothing
+                      : built_ && scaleSeen_ == builtScale_ ? FieldCheck::Compare
+                                                            : FieldCheck::Unbuilt;
+    }
 };
 
 }  // namespace pw

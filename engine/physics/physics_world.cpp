@@ -145,6 +145,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->attached_ = nullptr;
         c->resolved_ = false;
+        c->NoteFieldCheck();
     }
     for (Rigidbody* rb : bodies_) {
         RemoveBodyFromBullet(*rb);
@@ -260,6 +261,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.transform_ = &c.GetTransform();
     c.attached_ = nullptr;
     c.hasShape_ = c.HasShape();
+    c.NoteFieldCheck();
     impl_->colliderSlot[&c] = colliders_.size();
     colliders_.push_back(&c);
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) wheels_.push_back(w);
@@ -280,6 +282,7 @@ void PhysicsWorld::Forget(const Transform& t, Collider* c, Rigidbody* rb) {
 void PhysicsWorld::Unresolve(Collider& c) {
     if (c.resolved_) impl_->unresolved.push_back(&c);
     c.resolved_ = false;
+    c.NoteFieldCheck();
     attachDirty_ = true;
 }
 
@@ -367,10 +370,12 @@ void PhysicsWorld::Detach(Collider& c) {
     }
     RemoveStatic(c);
     c.resolved_ = false;
+    c.NoteFieldCheck();
 }
 
 void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
     c.resolved_ = true;
+    c.NoteFieldCheck();
     c.layer_ = c.GetGameObject().Layer();
     c.trigger_ = c.isTrigger;
     c.parentSeen_ = c.GetTransform().Parent();
@@ -398,6 +403,7 @@ bool PhysicsWorld::EnsureShape(Collider& c, const Vector3& scale, bool onBody) {
     c.built_ = true;
     c.NoteShapeBuilt();
     c.builtScale_ = scale;
+    c.NoteFieldCheck();
     c.builtOnBody_ = onBody;
     return c.shape_ != nullptr;
 }
@@ -451,8 +457,12 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 // it with the moved ones): a built one whose own fields stand is as it was. An unresolved one, or
 // one with no shape of its own (a wheel, which only a move can change), has nothing to do either.
 bool PhysicsWorld::FieldsStand(const Collider& c) {
-    return !c.resolved_ || !c.hasShape_ ||
-           (c.built_ && c.isTrigger == c.trigger_ && c.scaleSeen_ == c.builtScale_ && c.ShapeStands());
+    switch (c.fieldCheck_) {
+        case Collider::FieldCheck::Nothing: return true;
+        case Collider::FieldCheck::Unbuilt: return false;
+        case Collider::FieldCheck::Compare: break;
+    }
+    return c.isTrigger == c.trigger_ && c.ShapeStands();
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -478,6 +488,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (!c.HasShape()) return;
     if (whole != c.scaleSignature_ || !c.built_) {
         c.scaleSeen_ = AbsVector(t.LossyScale());
+        c.NoteFieldCheck();
         c.scaleSignature_ = whole;
     }
     Vector3 scale = c.scaleSeen_;

@@ -428,6 +428,9 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         wc.groundCollider_ = hit.collider;
     }
 
+    // With no wheel on the ground there is nothing to solve (a flight, most steps).
+    if (std::none_of(rb.wheels_.begin(), rb.wheels_.end(), [](const WheelCollider* wc) { return wc->grounded_; })) return;
+
     // Suspension and friction as constraints, a few passes over the wheels so they share the work
     // (Gauss-Seidel). Friction limits follow the load found so far.
     // Sweeps alternate in direction so that no wheel is favoured by its place in the list.
