@@ -199,8 +199,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     // The broadphase may hold no pair for them any more: re-add both so that it looks again.
     for (Collider* c : {&a, &b}) {
         if (c->world_ != this) continue;
-        if (c->attached_) c->attached_->readd_ = true;
-        else if (c->static_) {
+        if (c->attached_) {
+            c->attached_->readd_ = true;
+            bodyWork_ = true;
+        } else if (c->static_) {
             impl_->world.removeCollisionObject(c->static_.get());
             impl_->world.addCollisionObject(c->static_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         }
@@ -220,6 +222,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.transform_ = &rb.GetTransform();
     rb.EnsureBody();
     rb.shapeDirty_ = true;
+    bodyWork_ = true;
     bodies_.push_back(&rb);
     impl_->watch.Follow(rb.GetTransform());
     impl_->carried.Get(&rb.GetTransform()).body = &rb;
@@ -364,6 +367,7 @@ void PhysicsWorld::Detach(Collider& c) {
             std::erase(rb->children_, &c);
             rb->proxy_.only = nullptr;
             rb->shapeDirty_ = true;
+            bodyWork_ = true;
         }
         c.attached_ = nullptr;
         c.childIndex_ = -1;
@@ -388,6 +392,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* rb) {
         RemoveBodyFromBullet(*rb);
         rb->colliders_.push_back(&c);
         rb->shapeDirty_ = true;
+        bodyWork_ = true;
     } else {
         MakeStatic(c);
     }
@@ -508,10 +513,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         if (shapeChanged || sig != c.signature_ || trigger != c.trigger_) {
             RemoveBodyFromBullet(*rb);
             rb->shapeDirty_ = true;   // the rebuild reads layer, trigger flag and pose again
+            bodyWork_ = true;
         } else if (flagsChanged) {
             c.layer_ = layer;
             UpdateBodyProxy(*rb);
             rb->readd_ = true;
+            bodyWork_ = true;
         }
         return;
     }
@@ -549,6 +556,7 @@ void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& rb) {
     if (!rb.inBullet_) return;
     impl_->world.removeRigidBody(rb.body_.get());
     rb.inBullet_ = false;
+    bodyWork_ = true;
 }
 
 void PhysicsWorld::AddBodyToBullet(Rigidbody& rb) {
@@ -749,6 +757,7 @@ void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
         rb.appliedMass_ = -1;
         rb.proxy_.dynamic = !kinematic;
         if (rb.inBullet_) rb.readd_ = true;
+        bodyWork_ = true;
     }
 
     Vector3 inertia = rb.inertiaUser_ ? rb.inertiaUserValue_ : rb.inertiaPerKg_ * mass;
@@ -789,6 +798,7 @@ void PhysicsWorld::ApplyBodyConfig(Rigidbody& rb) {
 void PhysicsWorld::ResetMassDistribution(Rigidbody& rb) {
     RemoveBodyFromBullet(rb);
     rb.shapeDirty_ = true;
+    bodyWork_ = true;
 }
 
 static btTransform CenterOfMassPose(const Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
@@ -955,6 +965,7 @@ void PhysicsWorld::Sync() {
                                                 btBroadphaseProxy::AllFilter);
             }
         for (Rigidbody* rb : bodies_) rb->readd_ = true;
+        bodyWork_ = true;
     }
     if (attachDirty_) {
         attachDirty_ = false;
@@ -991,11 +1002,13 @@ void PhysicsWorld::Sync() {
         impl_->movedBodies[i]->syncedInPass_ = pass;
     }
     posesUnchanged_ = true;
-    for (size_t i = 0; i < bodies_.size(); ++i) {
+    // Without the field pass, only what a move or a call left to do: a compound to rebuild, a body
+    // to put back into Bullet, a MovePosition. Work that this pass leaves is noted again.
+    const bool bodyWork = bodyWork_;
+    bodyWork_ = false;
+    for (size_t i = 0; (fields || bodyWork) && i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.syncedInPass_ == pass) continue;   // compared above with its moved transform
-        // Without the field pass, only what a move or a call left to do: a compound to rebuild, a
-        // body to put back into Bullet, a MovePosition.
         if (fields || rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_)
             SyncBody(rb);
     }

@@ -117,6 +117,9 @@ public:
     void ApplyBodyConfig(Rigidbody& rb);
     void TeleportBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation);
     void ResetMassDistribution(Rigidbody& rb);
+    // A body has work left for the next sync (a MovePosition, a rebuild, a re-add): a query's sync,
+    // which skips the bodies otherwise, looks at them.
+    void NoteBodyWork() { bodyWork_ = true; }
     // The registered body a collider belongs to (its object's or the nearest parent's), or null.
     Rigidbody* BodyFor(const Collider& c) const;
 
@@ -219,6 +222,7 @@ private:
     // fields only.
     bool posesUnchanged_ = false;
     bool anyTested_ = true;         // a body was awake before or after the last step
+    bool bodyWork_ = true;          // a body's rebuild, re-add or move waits for a sync
 
     std::vector<PairState> pairs_;          // touching after the last step, sorted
     std::vector<PairState> current_;       // touching in the step just run (tested pairs)

@@ -152,12 +152,14 @@ void Rigidbody::MovePosition(const Vector3& p) {
     if (!p.IsFinite()) return;
     hasMovePosition_ = true;
     movePosition_ = p;
+    if (world_) world_->NoteBodyWork();
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     if (!q.IsFinite()) return;
     hasMoveRotation_ = true;
     moveRotation_ = q;
+    if (world_) world_->NoteBodyWork();
 }
 
 // ---- mass distribution ----

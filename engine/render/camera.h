@@ -121,6 +121,24 @@ private:
     const Matrix4x4& InverseProjection() const;
     mutable FrustumKey inverseKey_;   // worldVersion 1 once cached
     mutable Matrix4x4 inverseProjection_;
+
+public:
+    // What placing points between the viewport and the world depends on: the camera's pose, its
+    // view fields and the screen size. Under equal keys a viewport point lands on the same world
+    // point, so a caller may keep what it placed.
+    class ViewKey {
+    public:
+        bool operator==(const ViewKey&) const = default;
+
+    private:
+        friend class Camera;
+        FrustumKey key_{};
+    };
+    ViewKey CurrentViewKey() const {
+        ViewKey v;
+        v.key_ = MakeFrustumKey();
+        return v;
+    }
 };
 
 }  // namespace pw

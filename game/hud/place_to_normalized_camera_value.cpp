@@ -23,7 +23,14 @@ void PlaceToNormalizedCameraValue::LateUpdate() {
     if (!guiCamera_) return;
     IHudScene* hub = hub_.Get(GetApp());
     Vector3 viewport = hub && hub->Start1() ? normalizedPositionVec3_ : Vector3{-1, -1, -1};
-    Vector3 world = guiCamera_->ViewportToWorldPoint(viewport);
+    const Camera::ViewKey view = guiCamera_->CurrentViewKey();
+    if (!placed_ || !(view == placedView_) || viewport != placedViewport_) {
+        placedWorld_ = guiCamera_->ViewportToWorldPoint(viewport);
+        placedView_ = view;
+        placedViewport_ = viewport;
+        placed_ = true;
+    }
+    const Vector3 world = placedWorld_;
     Vector3 p = GetTransform().Position();
     if (updateHorizontal) p.x = world.x;
     if (updateVertical) p.y = world.y;

@@ -9,12 +9,12 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "engine/render/camera.h"
 #include "engine/reflect/type_registry.h"
 #include "game/common/scene_hub.h"
 
 namespace pw {
 
-class Camera;
 class GuiController;
 class IHudScene;
 
@@ -33,6 +33,10 @@ private:
     Ref<Camera> guiCamera_;
     Ref<GuiController> guiController_;
     SceneHubRef<IHudScene> hub_;
+    // The world point last placed, kept while the camera's view and the viewport point stand.
+    bool placed_ = false;
+    Camera::ViewKey placedView_;
+    Vector3 placedViewport_, placedWorld_;
 };
 
 }  // namespace pw

@@ -176,6 +176,32 @@ TEST(WorldSync, InAFrameTheStepsFieldPassServesTheQueriesAfterIt) {
     }
 }
 
+// Inside a frame, after the step's pass, a query looks at the bodies again only when one has work
+// waiting: a body swept by MovePosition between two queries is where the sweep put it.
+TEST(WorldSync, InAFrameAQueryAfterASweepSeesTheSweptBody) {
+    PhysicsApp p;
+    p.Ground(0);
+    GameObject& lift = p.app.CreateObject("Lift");
+    lift.GetTransform().SetPosition({0, 1, 0});
+    lift.AddComponent<BoxCollider>();
+    Rigidbody& rb = lift.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    auto probeHeight = [&] {
+        RaycastHit hit;
+        return p.world->Raycast({0, 20, 0}, {0, -1, 0}, hit, 100) ? hit.point.y : -1.0f;
+    };
+    float before = -1, after = -1;
+    FrameProbe& probe = p.app.Spawn<FrameProbe>("Probe");
+    probe.write = [&] {
+        before = probeHeight();
+        rb.MovePosition({0, 4, 0});
+    };
+    probe.check = [&] { after = probeHeight(); };
+    ASSERT_TRUE(p.app.RunUntilOrFail([&] { return probe.done; }, 20, "a frame with a step"));
+    EXPECT_NEAR(before, 1.5f, 1e-3f);
+    EXPECT_NEAR(after, 4.5f, 1e-3f);
+}
+
 // The table of what each followed transform carries keeps every entry findable through growth and
 // through removals in any order (removal shifts the later entries of a probe run back).
 TEST(WorldSync, TheTableOfCarriedTransformsKeepsEveryEntryThroughAddsAndRemovals) {

@@ -257,7 +257,7 @@ TEST(PlaceToNormalizedCameraValue, ParkedOutsideTheViewBeforeStart1AndAtItsViewp
     r.sc->ReleaseStartHold();
     ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->start1; }, 120, "start1"));
     r.app->RunFrames(1);
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) {
         for (const char* name : placed) {
             SCOPED_TRACE(name);
             auto* p = HudPart<PlaceToNormalizedCameraValue>(r, name);
@@ -266,7 +266,12 @@ TEST(PlaceToNormalizedCameraValue, ParkedOutsideTheViewBeforeStart1AndAtItsViewp
             EXPECT_NEAR(v.y, p->normalizedPosition.y, 1e-3f);
         }
         EXPECT_FLOAT_EQ(Hud(r, "RoundGauge")->GetTransform().Position().z, z) << "z is left as it is";
-        r.app->GetSystem<RenderSystem>()->GetScreen().SetResolution(1000, 1000, false);  // the screen changes shape
+        if (round == 0) {
+            r.app->GetSystem<RenderSystem>()->GetScreen().SetResolution(1000, 1000, false);  // the screen changes shape
+        } else {
+            cam->fieldOfView += 10;   // the view itself changes
+            cam->orthographicSize *= 1.25f;
+        }
         r.app->RunFrames(1);
     }
 }
