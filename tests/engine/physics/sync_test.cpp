@@ -181,10 +181,7 @@ TEST(WorldSync, InAFrameTheStepsFieldPassServesTheQueriesAfterIt) {
 TEST(WorldSync, InAFrameAQueryAfterASweepSeesTheSweptBody) {
     PhysicsApp p;
     p.Ground(0);
-    GameObject& lift = p.app.CreateObject("Lift");
-    lift.GetTransform().SetPosition({0, 1, 0});
-    lift.AddComponent<BoxCollider>();
-    Rigidbody& rb = lift.AddComponent<Rigidbody>();
+    Rigidbody& rb = p.Box("Lift", {0, 1, 0});
     rb.isKinematic = true;
     auto probeHeight = [&] {
         RaycastHit hit;
