@@ -6,6 +6,8 @@
 // change.
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -21,13 +23,20 @@ public:
         }
         return angles_;
     }
-    // The owner set `angles`, which left the rotation at `result`.
+    // The owner set `angles`, which left the rotation at `result`. They are kept within a turn, so
+    // that an angle added to frame after frame keeps its precision.
     void Set(const Vector3& angles, const Quaternion& result) {
-        angles_ = angles;
+        angles_ = {WithinTurn(angles.x), WithinTurn(angles.y), WithinTurn(angles.z)};
         set_ = result;
     }
 
 private:
+    static float WithinTurn(float degrees) {
+        float d = std::fmod(degrees, 360.0f);
+        if (d < 0) d += 360.0f;
+        return d < 360.0f ? d : 0.0f;
+    }
+
     bool known_ = false;
     Vector3 angles_;
     Quaternion set_;

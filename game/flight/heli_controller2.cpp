@@ -211,38 +211,38 @@ void HeliController2::FrameUpdate(float dt) {
 
     // The rotor head and the back rotor (display only).
     Transform* head = main_rotors_axis.empty() ? nullptr : main_rotors_axis[0].Get();
-    auto spinZ = [&](Transform* tr, float degrees) {
+    // A rotor turned about one of its local axes, its other two angles kept.
+    auto spin = [](Transform* tr, EulerMemo& memo, int axis, float degrees) {
         if (!tr) return;
-        Vector3 e = tr->LocalEulerAngles();
-        tr->SetLocalEulerAngles({e.x, e.y, e.z + degrees});
+        Vector3 e = memo.Angles(tr->LocalRotation());
+        e[axis] += degrees;
+        tr->SetLocalEulerAngles(e);
+        memo.Set(e, tr->LocalRotation());
     };
+    auto tilt = [&](const Vector3& angles) { head->SetLocalRotation(headTilt_.Of(angles)); };
     if (proMode) {
-        spinZ(back_rotor.Get(), dt * (turnInput + thrustInput) * 3600);
-        if (!isQuadrocopter && head) head->SetLocalEulerAngles({pitchInput * 13, 0, rollInput * -13});
+        spin(back_rotor.Get(), backRotorSpin_, 2, dt * (turnInput + thrustInput) * 3600);
+        if (!isQuadrocopter && head) tilt({pitchInput * 13, 0, rollInput * -13});
     } else {
-        if (pro3Ch.on && head) head->SetLocalEulerAngles({pitchInput * -10, 0, rollInput * -10});
-        if (hasHorizonthalTail) spinZ(back_rotor.Get(), dt * pitchInput * 3600);
-        else spinZ(back_rotor.Get(), dt * (turnInput + thrustInput) * 3600);
+        if (pro3Ch.on && head) tilt({pitchInput * -10, 0, rollInput * -10});
+        if (hasHorizonthalTail) spin(back_rotor.Get(), backRotorSpin_, 2, dt * pitchInput * 3600);
+        else spin(back_rotor.Get(), backRotorSpin_, 2, dt * (turnInput + thrustInput) * 3600);
     }
 
     // Blade spin, beyond the dead zone (at its edge the sound runs but the blades stand).
     if (thrustInput > minThrust_val || thrustInput < -minThrust_val) {
         constexpr float k = 720.0f * 55 * 6;
-        auto spinY = [&](Transform* tr, float degrees) {
-            if (!tr) return;
-            Vector3 e = tr->LocalEulerAngles();
-            tr->SetLocalEulerAngles({e.x, e.y + degrees, e.z});
-        };
+        if (rotorSpins_.size() != main_rotors.size()) rotorSpins_.resize(main_rotors.size());
         float step = dt * blade_brake * thrustInput * k;
         if (!isQuadrocopter) {
             if (main_rotors.size() >= 2) {
-                spinY(main_rotors[0].Get(), -step);
-                spinY(main_rotors[1].Get(), step);
+                spin(main_rotors[0].Get(), rotorSpins_[0], 1, -step);
+                spin(main_rotors[1].Get(), rotorSpins_[1], 1, step);
             } else if (!main_rotors.empty()) {
-                spinY(main_rotors[0].Get(), step);
+                spin(main_rotors[0].Get(), rotorSpins_[0], 1, step);
             }
         } else if (!ufo_physics) {
-            for (auto& r : main_rotors) spinY(r.Get(), step);
+            for (size_t i = 0; i < main_rotors.size(); ++i) spin(main_rotors[i].Get(), rotorSpins_[i], 1, step);
         }
     }
 

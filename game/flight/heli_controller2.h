@@ -28,6 +28,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/euler_memo.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics_types.h"
 #include "engine/reflect/type_registry.h"
@@ -282,6 +283,11 @@ private:
     Ref<AudioSource> engine_;
     IFlightScene* scene_ = nullptr;
     const Behaviour* sceneCached_ = nullptr;
+    // The rotors' angles as last spun (read again only when something else turned them), and the
+    // rotor head's tilt.
+    EulerMemo backRotorSpin_;
+    std::vector<EulerMemo> rotorSpins_;
+    EulerTurn headTilt_;
 };
 
 }  // namespace pw

@@ -340,6 +340,27 @@ TEST(Quaternion, NothingIsNaNForExtremeFiniteInput) {
     EXPECT_TRUE(InDegreeRange(Quaternion(0, 0, 0, 0).EulerAngles()));
 }
 
+// The angles an owner adds to frame after frame stay within a turn; a rotation turned by something
+// else is read afresh.
+TEST(EulerMemo, KeepsTheAnglesItSetWithinATurnAndReadsAnotherRotationAfresh) {
+    EulerMemo memo;
+    Quaternion q = Quaternion::Euler(10, 20, 30);
+    for (int frame = 0; frame < 21; ++frame) {
+        Vector3 e = memo.Angles(q);
+        e.y += 100;
+        q = Quaternion::Euler(e);
+        memo.Set(e, q);
+    }
+    const Vector3 kept = memo.Angles(q);
+    EXPECT_NEAR(kept.x, 10, 1e-3f);
+    EXPECT_NEAR(kept.y, 320, 1e-2f) << "20 + 2100 degrees, within a turn";
+    EXPECT_NEAR(kept.z, 30, 1e-3f);
+    const Vector3 other = memo.Angles(Quaternion::Euler(40, 50, 60));
+    EXPECT_NEAR(other.x, 40, 1e-2f);
+    EXPECT_NEAR(other.y, 50, 1e-2f);
+    EXPECT_NEAR(other.z, 60, 1e-2f);
+}
+
 // A kept turn is always the Euler rotation of the angles asked for, repeated or changed.
 TEST(EulerTurn, GivesTheEulerRotationOfEachAnglesAskedFor) {
     EulerTurn turn;
