@@ -193,18 +193,6 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     return Quaternion{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-Quaternion Quaternion::Inverse(Quaternion q) {
-    float n2 = Dot(q, q);
-    if (!(n2 > 1e-20f) || !std::isfinite(n2)) return Identity();
-    return {-q.x / n2, -q.y / n2, -q.z / n2, q.w / n2};
-}
-
-Quaternion Quaternion::Normalized() const {
-    float n = std::sqrt(Dot(*this, *this));
-    if (!(n > 1e-10f) || !std::isfinite(n)) return Identity();
-    return {x / n, y / n, z / n, w / n};
-}
-
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     // The relative rotation conj(a) * b has |vector part| = sin(angle/2), |w| = cos(angle/2).
     Quaternion r = Quaternion{-a.x, -a.y, -a.z, a.w}.Normalized() * b.Normalized();

@@ -7,6 +7,7 @@
 // the identity). == is approximate: the rotations agree (|dot| > 1 - 1e-6, either sign).
 #pragma once
 
+#include <cmath>
 #include <iosfwd>
 #include <string>
 
@@ -73,6 +74,20 @@ struct Quaternion {
     Vector3 Up() const;
     Vector3 Right() const;
 };
+
+// Called in every transform change and pose read: defined here so that they inline.
+inline Quaternion Quaternion::Inverse(Quaternion q) {
+    float n2 = Dot(q, q);
+    if (!(n2 > 1e-20f) || !std::isfinite(n2)) return Identity();
+    return {-q.x / n2, -q.y / n2, -q.z / n2, q.w / n2};
+}
+
+inline Quaternion Quaternion::Normalized() const {
+    float n = std::sqrt(Dot(*this, *this));
+    if (!(n > 1e-10f) || !std::isfinite(n)) return Identity();
+    return {x / n, y / n, z / n, w / n};
+}
+
 
 // Hamilton product: a * b applies b first, then a.
 constexpr Quaternion operator*(Quaternion a, Quaternion b) {
