@@ -117,6 +117,18 @@ void PhysicsWorld::PreStep(float dt) {
     }
 }
 
+// Moves and turns a body's transform, never scales it: its colliders whose scale was read for the
+// chain as it stands keep that reading (no world matrix to work out at the next sync for a scale
+// that cannot have changed). The write-back and a teleport place bodies this way.
+void PhysicsWorld::PlaceBodyTransform(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
+    std::vector<Collider*>& kept = impl_->scaleKept;
+    kept.clear();
+    for (Collider* c : rb.colliders_)
+        if (c->built_ && PoseSignature(c->transform_, nullptr) == c->scaleSignature_) kept.push_back(c);
+    rb.transform_->SetPositionAndRotation(position, rotation);
+    for (Collider* c : kept) c->scaleSignature_ = PoseSignature(c->transform_, nullptr);
+}
+
 void PhysicsWorld::PostStep() {
     const uint32_t step = ++impl_->stepCount;
     anyTested_ = false;
@@ -146,16 +158,8 @@ void PhysicsWorld::PostStep() {
         Quaternion q = FromBt(com.getRotation()).Normalized();
         Vector3 p = FromBt(com.getOrigin()) - q * rb.comLocal_;
         Transform& t = *rb.transform_;
-        // The write moves and turns the body, never scales it: its colliders whose scale was read
-        // for the chain as it stands keep that reading (no world matrix to work out at the next
-        // sync for a scale that cannot have changed).
-        std::vector<Collider*>& kept = impl_->scaleKept;
-        kept.clear();
-        for (Collider* c : rb.colliders_)
-            if (c->built_ && PoseSignature(c->transform_, nullptr) == c->scaleSignature_) kept.push_back(c);
-        t.SetPositionAndRotation(p, q);
+        PlaceBodyTransform(rb, p, q);
         rb.writtenInStep_ = step;
-        for (Collider* c : kept) c->scaleSignature_ = PoseSignature(c->transform_, nullptr);
         if (t.Parent()) {
             rb.writeBack_ = true;   // its signature once every body is written (below)
             anyParented = true;
