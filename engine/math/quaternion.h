@@ -88,7 +88,6 @@ inline Quaternion Quaternion::Normalized() const {
     return {x / n, y / n, z / n, w / n};
 }
 
-
 // Hamilton product: a * b applies b first, then a.
 constexpr Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,

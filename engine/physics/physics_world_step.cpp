@@ -350,6 +350,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     // The weight shares matter only to a wheel on the ground, and none can touch with nothing near.
     if (!near_.empty()) ComputeSprungMasses(rb, com, rotation);
 
+    bool anyGrounded = false;
     for (WheelCollider* wh : rb.wheels_) {
         WheelCollider& wc = *wh;
         wc.grounded_ = false;
@@ -379,6 +380,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
             continue;
         }
         wc.grounded_ = true;
+        anyGrounded = true;
         wc.up_ = up;
         float c = Mathf::Clamp(travel + radius - hit.distance, 0.0f, travel);
         wc.compression_ = c;
@@ -433,7 +435,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     }
 
     // With no wheel on the ground there is nothing to solve (a flight, most steps).
-    if (std::none_of(rb.wheels_.begin(), rb.wheels_.end(), [](const WheelCollider* wc) { return wc->grounded_; })) return;
+    if (!anyGrounded) return;
 
     // Suspension and friction as constraints, a few passes over the wheels so they share the work
     // (Gauss-Seidel). Friction limits follow the load found so far.
