@@ -230,10 +230,9 @@ void PlaneSmoother::ControlSurfaces(float dt) {
     }
     for (size_t j = 0; j < plane.rudder.size() && j < plane.start_rot_rudder.size(); ++j) {
         if (!plane.rudder[j]) continue;
-        float s = j == 1 && plane.doubleRudderInverter ? 30.0f : -30.0f;
-        const Vector3 angles{0, pc.turnInput * s, 0};
-        plane.rudder[j]->SetLocalRotation(plane.start_rot_rudder[j] *
-                                          (j < 2 ? rudderTurns_[j].Of(angles) : Quaternion::Euler(angles)));
+        const bool inverted = j == 1 && plane.doubleRudderInverter;
+        const float s = inverted ? 30.0f : -30.0f;
+        plane.rudder[j]->SetLocalRotation(plane.start_rot_rudder[j] * rudderTurns_[inverted].Of({0, pc.turnInput * s, 0}));
     }
     // Idles at 360 degrees a second.
     const Quaternion& spin = propellerTurn_.Of({0, 0, dt * (pc.thrustInput * 720 + 360)});

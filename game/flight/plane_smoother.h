@@ -141,7 +141,8 @@ private:
     PlaneController* Controller() const;
 
     Ref<Rigidbody> realBody_;                    // realThing's rigid body
-    // The control surfaces' and the propellers' turns: held controls turn them alike frame after frame.
+    // The control surfaces' and the propellers' turns: held controls turn them alike frame after
+    // frame. The rudders turn one way, or the other for an inverted second rudder.
     EulerTurn elevatorTurn_, aileronTurns_[2], rudderTurns_[2], propellerTurn_;
     MultiplayerObjectData* multiplayer_obj_data_ = nullptr;  // only while multiplayerController lives
 };
