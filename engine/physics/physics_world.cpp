@@ -48,10 +48,61 @@ const btAlignedObjectArray<btRigidBody*>& PhysicsWorld::Impl::World::OrderedBodi
     return ordered;
 }
 
-void PhysicsWorld::Impl::World::updateAabbs() {
+void PhysicsWorld::Impl::World::updateAabbs() { UpdateAabbsOn(kAllLayers); }
+
+void PhysicsWorld::Impl::World::UpdateAabbsOn(uint32_t layers, const btCollisionObject* skip) {
     const auto& bodies = OrderedBodies();
-    for (int i = 0; i < bodies.size(); ++i)
-        if (getForceUpdateAllAabbs() || bodies[i]->isActive()) updateSingleAabb(bodies[i]);
+    for (int i = 0; i < bodies.size(); ++i) {
+        btRigidBody* b = bodies[i];
+        if (b == skip || (!getForceUpdateAllAabbs() && !b->isActive())) continue;
+        auto* p = static_cast<const PhysicsProxy*>(b->getUserPointer());
+        if (layers == kAllLayers || !p || (p->layerBits & layers)) updateSingleAabb(b);
+    }
+}
+
+// A moving kinematic body wakes the dynamic bodies it is paired with in Bullet's island bookkeeping.
+static bool KinematicWakes(const btCollisionObject* k, const btCollisionObject* other) {
+    return k->isKinematicObject() && k->getActivationState() != ISLAND_SLEEPING && k->hasContactResponse() &&
+           !other->isStaticOrKinematicObject();
+}
+
+// Whether Bullet's solver meets a contact this step. It solves the contact points between solids in
+// the islands its bookkeeping keeps awake: an island stays awake when one of its bodies is awake
+// and not about to sleep, and the islands are known by now (each body holds its island's tag).
+bool PhysicsWorld::Impl::World::SolverMeetsContact() {
+    bool liveRead = false;
+    for (int i = 0, n = m_dispatcher1->getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (KinematicWakes(a, b) || KinematicWakes(b, a)) return true;
+        if (m->getNumContacts() == 0 || !m_dispatcher1->needsResponse(a, b)) continue;
+        for (const btCollisionObject* o : {a, b}) {
+            if (o->isStaticOrKinematicObject()) continue;
+            const int state = o->getActivationState();
+            if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) return true;
+            if (!liveRead) {
+                liveRead = true;
+                liveIslands.clear();
+                const auto& bodies = OrderedBodies();
+                for (int k = 0; k < bodies.size(); ++k) {
+                    const int s = bodies[k]->getActivationState();
+                    if (!bodies[k]->isStaticOrKinematicObject() && (s == ACTIVE_TAG || s == DISABLE_DEACTIVATION))
+                        liveIslands.push_back(bodies[k]->getIslandTag());
+                }
+            }
+            if (std::find(liveIslands.begin(), liveIslands.end(), o->getIslandTag()) != liveIslands.end()) return true;
+        }
+    }
+    return false;
+}
+
+void PhysicsWorld::Impl::World::solveConstraints(btContactSolverInfo& info) {
+    if (m_constraints.size() > 0 || SolverMeetsContact()) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    m_islandManager->buildIslands(m_dispatcher1, this);
 }
 
 void PhysicsWorld::Impl::World::saveKinematicState(btScalar dt) {
@@ -584,6 +635,8 @@ void PhysicsWorld::UpdateBodyProxy(Rigidbody& rb) {
         else p.hasSolid = true;
     }
     p.dynamic = !rb.appliedKinematic_;
+    // A body that came onto a layer whose boxes a query already refreshed may have a stale box.
+    if (staleLayers_) staleLayers_ |= p.layerBits;
 }
 
 static float ShapeVolume(const btCollisionShape& s) {

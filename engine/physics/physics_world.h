@@ -189,6 +189,10 @@ private:
     bool AcceptsProxy(const PhysicsProxy& p, const QueryRule& f) const;
     bool AcceptsCollider(const Collider& c, const QueryRule& f) const;
     QueryRule MakeRule(const QueryFilter& filter) const;
+    // Brings the world up to date for a query through `filter`: transforms, then the boxes of the
+    // bodies it can meet.
+    void PrepareQuery(const QueryFilter& filter);
+    void RefreshBoxesForWheels();
     bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f,
                   RaycastHit& hit);
     // Wheel rays: the broadphase proxies whose boxes meet [min, max] (a body's wheel rays),
@@ -216,7 +220,10 @@ private:
     std::vector<Joint*> joints_;
     bool attachDirty_ = false;
     bool proxiesDirty_ = false;     // the layer matrix changed
-    bool aabbsStale_ = false;
+    // The layers whose awake bodies' boxes a query would find out of date: the step moves bodies
+    // and leaves their boxes where it found them. A query refreshes the boxes on the layers it
+    // looks at; the wheels, which look at every layer, refresh them all.
+    uint32_t staleLayers_ = 0;
     bool stepping_ = false;
     bool syncing_ = false;
     // True while Sync looks at colliders and bodies whose transforms did not move: it compares

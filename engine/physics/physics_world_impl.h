@@ -59,7 +59,18 @@ struct PhysicsWorld::Impl {
             }
         }
         void updateAabbs() override;
+        // Bullet's refresh, over the awake bodies with a collider on one of `layers` only, `skip`
+        // aside. kAllLayers takes every awake body, one with no collider too.
+        static constexpr uint32_t kAllLayers = ~0u;
+        void UpdateAabbsOn(uint32_t layers, const btCollisionObject* skip = nullptr);
         void saveKinematicState(btScalar dt) override;
+        // With no joint and no contact point for it to solve, Bullet's solver would only copy each
+        // awake body's velocity out and back (this layer applies every force itself, so Bullet
+        // holds none): the step then keeps the island bookkeeping, which puts quiet islands to
+        // sleep and wakes touched ones, and leaves the solver out.
+        void solveConstraints(btContactSolverInfo& info) override;
+        bool SolverMeetsContact();
+        std::vector<int> liveIslands;   // tags of the islands with a body awake and not about to sleep
         // The bodies in the order of the world's array of collision objects (as Bullet's own walks
         // meet them), sorted again only after an object came or went (which is what moves them in
         // that array). Bullet adds a body through addCollisionObject and removes one through

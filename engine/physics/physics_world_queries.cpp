@@ -219,25 +219,25 @@ bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, f
     return true;
 }
 
-static void PrepareQuery(PhysicsWorld& w, PhysicsWorld::Impl& impl, bool& stale, btDiscreteDynamicsWorld& bw) {
-    impl.query = true;
-    w.Sync();
-    impl.query = false;
-    if (stale) {
-        bw.updateAabbs();
-        stale = false;
-    }
+void PhysicsWorld::PrepareQuery(const QueryFilter& filter) {
+    impl_->query = true;
+    Sync();
+    impl_->query = false;
+    const uint32_t layers = staleLayers_ & filter.mask.value;
+    if (layers == 0) return;
+    impl_->world.UpdateAabbsOn(layers);
+    staleLayers_ &= ~layers;
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            const QueryFilter& filter) {
-    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
+    PrepareQuery(filter);
     return RayQuery(origin, direction, maxDistance, MakeRule(filter), hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  const QueryFilter& filter) {
-    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
+    PrepareQuery(filter);
     std::vector<RaycastHit> out;
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
@@ -321,7 +321,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                               float maxDistance, const QueryFilter& filter) {
-    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
+    PrepareQuery(filter);
     float len = QueryLength(maxDistance);
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !(radius > 0) || !origin.IsFinite()) return false;
@@ -336,7 +336,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter) {
-    PrepareQuery(*this, *impl_, aabbsStale_, impl_->world);
+    PrepareQuery(filter);
     if (!(radius > 0) || !center.IsFinite()) return {};
     QueryRule f = MakeRule(filter);
     btSphereShape sphere(radius);

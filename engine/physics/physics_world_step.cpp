@@ -37,7 +37,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     stepping_ = true;
     impl_->world.stepSimulation(dt, 0, dt);
     stepping_ = false;
-    aabbsStale_ = true;
+    staleLayers_ = ~0u;
     const bool settle = !impl_->watch.AnyMoved();
     PostStep();
     if (settle) SettleWrites();
@@ -68,11 +68,30 @@ void PhysicsWorld::PlaceKinematic(Rigidbody& rb, btRigidBody& b) {
     }
 }
 
-void PhysicsWorld::PreStep(float dt) {
-    if (aabbsStale_ && !wheels_.empty()) {
-        impl_->world.updateAabbs();
-        aabbsStale_ = false;
+// The wheels gather what is near them, their own body aside, on every layer. When every wheel is
+// on one body, that body's box is left for the step (and for a query that looks at its layers).
+void PhysicsWorld::RefreshBoxesForWheels() {
+    const Rigidbody* owner = nullptr;
+    for (WheelCollider* w : wheels_) {
+        const Rigidbody* rb = w->attached_;
+        if (!rb) continue;
+        if (owner && rb != owner) {
+            owner = nullptr;
+            break;
+        }
+        owner = rb;
     }
+    if (!owner || !owner->inBullet_) {
+        impl_->world.UpdateAabbsOn(staleLayers_);
+        staleLayers_ = 0;
+        return;
+    }
+    impl_->world.UpdateAabbsOn(staleLayers_, owner->body_.get());
+    staleLayers_ = owner->proxy_.layerBits;
+}
+
+void PhysicsWorld::PreStep(float dt) {
+    if (staleLayers_ && !wheels_.empty()) RefreshBoxesForWheels();
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.inBullet_) continue;
