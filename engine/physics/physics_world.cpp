@@ -98,11 +98,48 @@ bool PhysicsWorld::Impl::World::SolverMeetsContact() {
 }
 
 void PhysicsWorld::Impl::World::solveConstraints(btContactSolverInfo& info) {
-    if (m_constraints.size() > 0 || SolverMeetsContact()) {
+    solverLeftOut = !(m_constraints.size() > 0 || SolverMeetsContact());
+    if (!solverLeftOut) {
         btDiscreteDynamicsWorld::solveConstraints(info);
         return;
     }
     m_islandManager->buildIslands(m_dispatcher1, this);
+}
+
+void PhysicsWorld::Impl::World::integrateTransforms(btScalar dt) {
+    if (!solverLeftOut || m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        return;
+    }
+    int next = 0;   // the next predicted body: they come in the same order
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const bool wasPredicted = next < predicted.size() && predicted[next] == body;
+        if (wasPredicted) ++next;
+        if (!body->isActive() || body->isStaticOrKinematicObject()) {
+            body->setHitFraction(1.f);
+            continue;
+        }
+        if (!wasPredicted || (body->getCcdSquareMotionThreshold() != 0 && body->getCollisionShape()->isConvex())) {
+            integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+            continue;
+        }
+        body->setHitFraction(1.f);
+        const btTransform next = body->getInterpolationWorldTransform();
+        body->proceedToTransform(next);
+    }
+}
+
+void PhysicsWorld::Impl::World::createPredictiveContacts(btScalar dt) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->getCcdSquareMotionThreshold() != 0 && body->getCollisionShape()->isConvex()) {
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+            continue;
+        }
+        body->setHitFraction(1.f);
+    }
 }
 
 void PhysicsWorld::Impl::World::saveKinematicState(btScalar dt) {

@@ -51,13 +51,19 @@ struct PhysicsWorld::Impl {
         World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
               btCollisionConfiguration* config);
         void predictUnconstraintMotion(btScalar dt) override {
+            predicted.resize(0);
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
                 if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
                 body->applyDamping(dt);
                 body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+                predicted.push_back(body);
             }
         }
+        // After a step that left the solver out, a body's velocity is the one its motion was
+        // predicted with: the prediction is its new pose. Bodies woken since, and bodies that may
+        // sweep, are integrated by Bullet.
+        void integrateTransforms(btScalar dt) override;
         void updateAabbs() override;
         // Bullet's refresh, over the awake bodies with a collider on one of `layers` only, `skip`
         // aside. kAllLayers takes every awake body, one with no collider too.
@@ -70,7 +76,12 @@ struct PhysicsWorld::Impl {
         // sleep and wakes touched ones, and leaves the solver out.
         void solveConstraints(btContactSolverInfo& info) override;
         bool SolverMeetsContact();
+        // Bullet's, less the motion it predicts for bodies that could not sweep: a body with no
+        // continuous collision, or whose shape is not convex (a compound of several colliders).
+        void createPredictiveContacts(btScalar dt) override;
         std::vector<int> liveIslands;   // tags of the islands with a body awake and not about to sleep
+        btAlignedObjectArray<btRigidBody*> predicted;   // this step's, in the order of the bodies
+        bool solverLeftOut = false;
         // The bodies in the order of the world's array of collision objects (as Bullet's own walks
         // meet them), sorted again only after an object came or went (which is what moves them in
         // that array). Bullet adds a body through addCollisionObject and removes one through
