@@ -1045,6 +1045,13 @@ void PhysicsWorld::OnFrameEnd() { impl_->inFrame = false; }
 void PhysicsWorld::Sync() {
     if (syncing_ || stepping_) return;
     syncing_ = true;
+    // A query after the frame's step or an earlier query, with nothing moved or left to do since.
+    if (impl_->query && impl_->inFrame && impl_->fieldsSeen && !proxiesDirty_ && !attachDirty_ && !bodyWork_ &&
+        !impl_->watch.AnyMoved()) {
+        SyncJoints();
+        syncing_ = false;
+        return;
+    }
     if (proxiesDirty_) {
         proxiesDirty_ = false;
         for (Collider* c : colliders_)
