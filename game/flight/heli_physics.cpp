@@ -23,10 +23,14 @@ namespace {
 
 float Asin(float v) { return std::asin(Mathf::Clamp(v, -1.0f, 1.0f)); }
 
-// Euler angles eased towards level about x and z by the given factors; y kept.
-Quaternion Levelled(const Quaternion& q, float fx, float fz) {
+// Euler angles eased towards level about x and z by the given factors, `times` over; y kept.
+Quaternion Levelled(const Quaternion& q, float fx, float fz, int times = 1) {
     Vector3 e = q.EulerAngles();
-    return Quaternion::Euler(Mathf::LerpAngle(e.x, 0, fx), e.y, Mathf::LerpAngle(e.z, 0, fz));
+    for (int i = 0; i < times; ++i) {
+        e.x = Mathf::LerpAngle(e.x, 0, fx);
+        e.z = Mathf::LerpAngle(e.z, 0, fz);
+    }
+    return Quaternion::Euler(e.x, e.y, e.z);
 }
 
 }  // namespace
@@ -75,7 +79,7 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     if (Vector3::Angle(Vector3::Up(), q * Vector3::Up()) < max_rot_angle) {
         float e = dt * (rv + 0.05f);
         float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
-        Quaternion level = Levelled(Levelled(q, fx, fz), fx, fz);  // two easings in one step
+        Quaternion level = Levelled(q, fx, fz, 2);  // two easings in one step
         if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);  // level already: no teleport
     }
     if (myStabForce) {
