@@ -184,6 +184,7 @@ struct PhysicsWorld::Impl {
         size_t used_ = 0;
     };
     CarriedTable carried;
+    std::vector<const btDbvtNode*> rayStack;   // a ray query's walk through the broadphase
     std::vector<const Transform*> moved;
     std::vector<Rigidbody*> movedBodies;
     // Colliders whose owner is to be found again (new, or a body above them came or went).

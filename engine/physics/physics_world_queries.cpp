@@ -147,6 +147,45 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
 };
 
+// The nearest hit along a ray through both of the broadphase's trees: a subtree whose box the ray
+// enters beyond the nearest hit so far is not walked (Bullet's own walk visits every box the ray
+// crosses). Each leaf met is tested as Bullet's ray test tests it.
+void NearestAlongRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCallback& cb,
+                     std::vector<const btDbvtNode*>& stack) {
+    btVector3 dir = to - from;
+    const btScalar length = dir.length();
+    if (!(length > 0)) return;
+    dir /= length;
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < btScalar(0);
+    }
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
+        if (!tree->m_root) continue;
+        stack.clear();
+        stack.push_back(tree->m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar enter = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, cb.m_closestHitFraction * length)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[1]);
+                stack.push_back(node->childs[0]);
+                continue;
+            }
+            auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (cb.needsCollision(o->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            if (cb.m_closestHitFraction == 0) return;
+        }
+    }
+}
+
 }  // namespace
 
 // Small trampolines so the callbacks (outside the class) can use the world's private tests.
@@ -173,7 +212,7 @@ bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
     btVector3 a = ToBt(from), b = ToBt(from + dir * len);
     RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false, a, b);
-    impl_->world.rayTest(a, b, cb);
+    NearestAlongRay(impl_->broadphase, a, b, cb, impl_->rayStack);
     if (!cb.best.collider) return false;
     float distance = cb.best.fraction * len;
     FillHit(hit, *cb.best.collider, from + dir * distance, cb.best.normal, distance);
