@@ -60,7 +60,7 @@ void TransformWatch::TakeMoved(std::vector<const Transform*>& out) {
 }
 
 void TransformWatch::NoteChanged(const Transform& t) {
-    if (!t.watch_ || t.watchQueued_) return;
+    if (!t.watch_ || t.watchQueued_ || t.watch_->muted_) return;
     t.watchQueued_ = true;
     t.watch_->moved_.push_back(&t);
 }

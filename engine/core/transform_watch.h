@@ -28,6 +28,9 @@ public:
     // The followed transforms that moved since the last call, each once, into `out` (replaced).
     void TakeMoved(std::vector<const Transform*>& out);
     bool AnyMoved() const { return !moved_.empty(); }
+    // While muted, changes are not reported: for moves the system makes itself and has no need
+    // to hear of.
+    void SetMuted(bool muted) { muted_ = muted; }
 
     // Called by Transform when `t` changed or its world pose went stale, and by GameObject when the
     // layer of `t`'s object changed.
@@ -39,6 +42,7 @@ private:
     void Drop(const Transform& t, bool countUp = true);
     std::vector<const Transform*> followed_;
     std::vector<const Transform*> moved_;
+    bool muted_ = false;
 };
 
 }  // namespace pw

@@ -312,6 +312,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.shapeDirty_ = true;
     bodyWork_ = true;
     bodies_.push_back(&rb);
+    ++bodiesVersion_;
     impl_->watch.Follow(rb.GetTransform());
     impl_->carried.Get(&rb.GetTransform()).body = &rb;
     // Colliders below it may belong to it now.
@@ -339,6 +340,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb.proxy_.only = nullptr;
     rb.wheels_.clear();
     std::erase(bodies_, &rb);
+    ++bodiesVersion_;
     std::erase(impl_->movedBodies, &rb);
     impl_->watch.Unfollow(rb.GetTransform());
     Forget(rb.GetTransform(), nullptr, &rb);

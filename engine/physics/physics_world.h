@@ -193,6 +193,9 @@ private:
     // bodies it can meet.
     void PrepareQuery(const QueryFilter& filter);
     void RefreshBoxesForWheels();
+    // Whether the write-back of `rb` moves only what is its own: no other body below it and every
+    // collider filed. The step then need not hear of the transforms the write moves.
+    bool WritesOnlyItsOwn(Rigidbody& rb);
     bool RayQuery(const Vector3& from, const Vector3& dir, float maxDistance, const QueryRule& f,
                   RaycastHit& hit);
     // Wheel rays: the broadphase proxies whose boxes meet [min, max] (a body's wheel rays),
@@ -224,6 +227,11 @@ private:
     // and leaves their boxes where it found them. A query refreshes the boxes on the layers it
     // looks at; the wheels, which look at every layer, refresh them all.
     uint32_t staleLayers_ = 0;
+    // The hierarchy epoch and the count of body additions and removals when each body's
+    // bodyBelow_ was worked out.
+    uint64_t bodiesBelowEpoch_ = 0;
+    uint64_t bodiesBelowVersion_ = ~0ull;
+    uint64_t bodiesVersion_ = 0;
     bool stepping_ = false;
     bool syncing_ = false;
     // True while Sync looks at colliders and bodies whose transforms did not move: it compares

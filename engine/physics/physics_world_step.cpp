@@ -148,6 +148,20 @@ void PhysicsWorld::PlaceBodyTransform(Rigidbody& rb, const Vector3& position, co
     for (Collider* c : kept) c->scaleSignature_ = PoseSignature(c->transform_, nullptr);
 }
 
+bool PhysicsWorld::WritesOnlyItsOwn(Rigidbody& rb) {
+    if (!impl_->unresolved.empty() || attachDirty_) return false;
+    const uint64_t epoch = app_.HierarchyEpoch();
+    if (epoch != bodiesBelowEpoch_ || bodiesVersion_ != bodiesBelowVersion_) {
+        bodiesBelowEpoch_ = epoch;
+        bodiesBelowVersion_ = bodiesVersion_;
+        for (Rigidbody* b : bodies_) b->bodyBelow_ = false;
+        for (Rigidbody* b : bodies_)
+            for (const Transform* up = b->transform_->Parent(); up; up = up->Parent())
+                if (const Impl::Carried* c = impl_->carried.Find(up); c && c->body) c->body->bodyBelow_ = true;
+    }
+    return !rb.bodyBelow_;
+}
+
 void PhysicsWorld::PostStep() {
     const uint32_t step = ++impl_->stepCount;
     anyTested_ = false;
@@ -177,7 +191,12 @@ void PhysicsWorld::PostStep() {
         Quaternion q = FromBt(com.getRotation()).Normalized();
         Vector3 p = FromBt(com.getOrigin()) - q * rb.comLocal_;
         Transform& t = *rb.transform_;
+        // The write moves the body and what it carries, which the settling below would only
+        // take off the watch again.
+        const bool muted = WritesOnlyItsOwn(rb);
+        impl_->watch.SetMuted(muted);
         PlaceBodyTransform(rb, p, q);
+        impl_->watch.SetMuted(false);
         rb.writtenInStep_ = step;
         if (t.Parent()) {
             rb.writeBack_ = true;   // its signature once every body is written (below)

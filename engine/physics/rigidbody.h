@@ -124,6 +124,7 @@ private:
     bool inBullet_ = false;
     bool shapeDirty_ = true;
     bool readd_ = false;
+    bool bodyBelow_ = false;   // another body's transform is below this one's
 
     // The public fields as Bullet was last given them, byte for byte (mass through sleepThreshold):
     // a sleeping body that nobody touched costs the step one comparison.

@@ -311,26 +311,35 @@ namespace {
 
 // Steps one after another, with nothing else moving in between: a query after them finds each
 // body where its object now is, also a kinematic body carried by a falling parent body (its pose
-// comes from the parent, not from its own write-back).
+// comes from the parent, not from its own write-back), whether it was there from the start or put
+// there once the cart had fallen for a while.
 TEST(Queries, AfterStepsABodyAndABodyItsParentCarriesAreWhereTheirObjectsAre) {
-    PhysicsApp p;
-    Rigidbody& cart = p.FreeBody("Cart");
-    cart.useGravity = true;
-    cart.GetTransform().SetPosition({0, 50, 0});
-    GameObject& flag = p.app.CreateObject("Flag", &cart.GetTransform());
-    flag.GetTransform().SetLocalPosition({3, 0, 0});
-    flag.AddComponent<BoxCollider>();
-    flag.AddComponent<Rigidbody>().isKinematic = true;
-    p.RunSteps(30);
-    ASSERT_LT(cart.GetTransform().Position().y, 49.0f) << "the cart falls";
-    struct Case { const char* what; Transform* t; } cases[] = {{"the cart", &cart.GetTransform()}, {"the flag", &flag.GetTransform()}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Vector3 at = c.t->Position();
-        RaycastHit hit;
-        ASSERT_TRUE(p.world->Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40));
-        EXPECT_EQ(&hit.rigidbody->GetTransform(), c.t);
-        EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-2f);
+    for (bool parentedLater : {false, true}) {
+        SCOPED_TRACE(parentedLater ? "parented after some steps" : "parented from the start");
+        PhysicsApp p;
+        Rigidbody& cart = p.FreeBody("Cart");
+        cart.useGravity = true;
+        cart.GetTransform().SetPosition({0, 50, 0});
+        GameObject& flag = p.app.CreateObject("Flag", parentedLater ? nullptr : &cart.GetTransform());
+        flag.GetTransform().SetPosition({3, 50, 0});
+        flag.AddComponent<BoxCollider>();
+        flag.AddComponent<Rigidbody>().isKinematic = true;
+        if (parentedLater) {
+            p.RunSteps(10);
+            flag.GetTransform().SetParent(&cart.GetTransform());
+        }
+        p.RunSteps(30);
+        ASSERT_LT(cart.GetTransform().Position().y, 49.0f) << "the cart falls";
+        ASSERT_LT(flag.GetTransform().Position().y, 49.5f) << "the flag goes down with the cart";
+        struct Case { const char* what; Transform* t; } cases[] = {{"the cart", &cart.GetTransform()}, {"the flag", &flag.GetTransform()}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const Vector3 at = c.t->Position();
+            RaycastHit hit;
+            ASSERT_TRUE(p.world->Raycast(at + Vector3{0, 20, 0}, {0, -1, 0}, hit, 40));
+            EXPECT_EQ(&hit.rigidbody->GetTransform(), c.t);
+            EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-2f);
+        }
     }
 }
 
