@@ -27,6 +27,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 void Transform::SetLocalScale(const Vector3& s) {
     if (s == localScale_) return;
     localScale_ = s;
+    ++scaleVersion_;
     Changed();
 }
 
@@ -196,6 +197,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (followedBelow_ > 0) parent_->AddFollowedUp(-int(followedBelow_));
     }
     parent_ = parent;
+    ++scaleVersion_;
     if (parent_) {
         parent_->children_.push_back(this);
         if (followedBelow_ > 0) parent_->AddFollowedUp(int(followedBelow_));

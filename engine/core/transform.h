@@ -81,6 +81,9 @@ public:
 
     // Incremented on every change of this transform's local pose; physics uses it to see moves.
     uint64_t Version() const { return version_; }
+    // Incremented when its local scale or its parent changes: the lossy scale below it is the
+    // product of the local scales up the chain, which moves and turns leave alone.
+    uint32_t ScaleVersion() const { return scaleVersion_; }
     // Changes whenever the world pose may have changed: a change of this transform's local pose or
     // parent, or of any of its parents. Caches of values derived from the world pose (a renderer's
     // world bounds) compare it with the value they were made at.
@@ -130,6 +133,7 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    uint32_t scaleVersion_ = 0;
 
     // `worldVersion_` counts recomputations: with stale == false it names the values cached.
     mutable uint64_t worldVersion_ = 0;

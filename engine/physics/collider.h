@@ -102,7 +102,8 @@ private:
     std::unique_ptr<btCollisionObject> static_;   // when static
     PhysicsProxy proxy_;                          // of the static object
     uint64_t signature_ = 0;              // pose signature at the last sync
-    uint64_t scaleSignature_ = 0;         // whole-chain pose signature when scaleSeen_ was read
+    uint64_t scaleSignature_ = 0;         // when scaleSeen_ was read: the chain's scale signature (on a
+                                          // body) or world version (static)
     Vector3 scaleSeen_;                   // |lossy scale| then
     int layer_ = 0;                       // the layer and trigger flag the world last saw
     bool trigger_ = false;

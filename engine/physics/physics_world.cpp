@@ -569,11 +569,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Transform& t = *c.transform_;
     int layer = c.GetGameObject().Layer();
     // The scale is read again only when a transform up the chain changed. A static collider goes
-    // by its world version (no walk up the chain); one on a body hashes the chain's versions, which
-    // spares the world matrices of moving bodies' children that nothing else reads.
+    // by its world version (no walk up the chain); one on a body hashes the chain's scale versions,
+    // which the body's moves leave alone and which spare the world matrices of moving bodies'
+    // children that nothing else reads.
     // One walk up the chain gives both signatures of a collider on a body.
     uint64_t onBody = 0;
-    uint64_t whole = c.attached_ ? PoseSignatures(&t, c.attached_->transform_, onBody) : t.WorldVersion();
+    uint64_t whole = c.attached_ ? ScaleAndPoseSignatures(&t, c.attached_->transform_, onBody) : t.WorldVersion();
     // Most colliders, most steps: built, and nothing that shapes or places it changed.
     if (c.built_ && whole == c.scaleSignature_ && layer == c.layer_ && trigger == c.trigger_ &&
         c.scaleSeen_ == c.builtScale_ && c.ShapeStands()) {

@@ -201,7 +201,6 @@ struct PhysicsWorld::Impl {
     // Counts the syncs: what a sync placed again because it moved is not compared again by that
     // sync's field pass (the placing compared everything).
     uint32_t syncPass = 0;
-    std::vector<Collider*> scaleKept;   // the write-back's scratch list
     std::vector<const Transform*> settling;   // and what its writes moved
     uint32_t stepCount = 0;
 };
@@ -220,22 +219,26 @@ inline uint64_t PoseSignature(const Transform* t, const Transform* stop) {
     return h;
 }
 
-// Both signatures of `t` in one walk: the whole chain's (PoseSignature(t, nullptr), returned) and,
-// in `toStop`, the one up to `stop` (PoseSignature(t, stop)); `toStop` is the whole chain's when
-// `stop` is not above `t`.
-inline uint64_t PoseSignatures(const Transform* t, const Transform* stop, uint64_t& toStop) {
-    uint64_t h = 1469598103934665603ull;
+// Two signatures of `t` in one walk: of the scale of the whole chain (its transforms and their
+// scale versions, returned: a body's moves leave it alone), and, in `toStop`, of the pose up to
+// `stop` (PoseSignature(t, stop)); `toStop` is the whole chain's pose when `stop` is not above `t`.
+inline uint64_t ScaleAndPoseSignatures(const Transform* t, const Transform* stop, uint64_t& toStop) {
+    uint64_t scale = 1469598103934665603ull, pose = scale;
     bool passed = false;
     for (; t; t = t->Parent()) {
         if (t == stop) {
-            toStop = h;
+            toStop = pose;
             passed = true;
         }
-        h ^= t->Version() + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t))) * 1099511628211ull;
+        const uint64_t at = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t));
+        scale ^= t->ScaleVersion() + 0x9e3779b97f4a7c15ull + (scale << 6) + (scale >> 2);
+        scale = (scale ^ at) * 1099511628211ull;
+        if (passed) continue;
+        pose ^= t->Version() + 0x9e3779b97f4a7c15ull + (pose << 6) + (pose >> 2);
+        pose = (pose ^ at) * 1099511628211ull;
     }
-    if (!passed) toStop = h;
-    return h;
+    if (!passed) toStop = pose;
+    return scale;
 }
 
 inline Vector3 AbsVector(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }

@@ -136,16 +136,10 @@ void PhysicsWorld::PreStep(float dt) {
     }
 }
 
-// Moves and turns a body's transform, never scales it: its colliders whose scale was read for the
-// chain as it stands keep that reading (no world matrix to work out at the next sync for a scale
-// that cannot have changed). The write-back and a teleport place bodies this way.
+// Moves and turns a body's transform, never scales it: its colliders' scale readings stand (their
+// scale signature goes by scale versions). The write-back and a teleport place bodies this way.
 void PhysicsWorld::PlaceBodyTransform(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
-    std::vector<Collider*>& kept = impl_->scaleKept;
-    kept.clear();
-    for (Collider* c : rb.colliders_)
-        if (c->built_ && PoseSignature(c->transform_, nullptr) == c->scaleSignature_) kept.push_back(c);
     rb.transform_->SetPositionAndRotation(position, rotation);
-    for (Collider* c : kept) c->scaleSignature_ = PoseSignature(c->transform_, nullptr);
 }
 
 bool PhysicsWorld::WritesOnlyItsOwn(Rigidbody& rb) {

@@ -203,6 +203,38 @@ TEST(Queries, NoPhysicsWorldIsOneErrorAndNoHit) {
 }
 
 }  // namespace
+// A body's moves leave its colliders' scale readings alone; a scale change anywhere up a
+// collider's chain reshapes it, after such moves too.
+TEST(Queries, ABodysColliderTakesScalesUpItsChainAfterTheBodysMoves) {
+    PhysicsApp p;
+    Rigidbody& cart = p.FreeBody("Cart");
+    cart.GetTransform().SetPosition({0, 0, 0});
+    GameObject& mid = p.app.CreateObject("Mid", &cart.GetTransform());
+    mid.GetTransform().SetLocalPosition({0, 2, 0});
+    GameObject& wall = p.app.CreateObject("Wall", &mid.GetTransform());
+    wall.AddComponent<BoxCollider>();
+    auto hitZ = [&] {
+        RaycastHit hit;
+        EXPECT_TRUE(p.world->Raycast({0, 2, -10}, {0, 0, 1}, hit));
+        return hit.point.z;
+    };
+    p.RunSteps(2);
+    EXPECT_NEAR(hitZ(), -0.5f, 1e-3f);
+    cart.SetVelocity({0, 0, 5});
+    p.RunSteps(10);
+    cart.SetVelocity({0, 0, 0});
+    p.RunSteps(1);
+    const float z = cart.GetTransform().Position().z;
+    ASSERT_GT(z, 0.5f) << "the cart's write-back moved it";
+    EXPECT_NEAR(hitZ(), z - 0.5f, 1e-3f);
+    mid.GetTransform().SetLocalScale({1, 1, 4});
+    p.RunSteps(1);
+    EXPECT_NEAR(hitZ(), z - 2.0f, 1e-3f) << "the middle scaled";
+    cart.GetTransform().SetLocalScale({1, 1, 2});
+    p.RunSteps(1);
+    EXPECT_NEAR(hitZ(), z - 4.0f, 1e-3f) << "the cart scaled";
+}
+
 TEST(Queries, AStaticColliderFollowsMovesScalesAndReparentingUpItsChain) {
     PhysicsApp p;
     GameObject& root = p.app.CreateObject("Root");
