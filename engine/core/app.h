@@ -119,6 +119,14 @@ public:
     // active-in-hierarchy flags that objects cache are good while it holds.
     uint64_t HierarchyEpoch() const { return hierarchyEpoch_; }
     void NoteHierarchyChange() { ++hierarchyEpoch_; }
+    void NoteParenting() {
+        ++parentingEpoch_;
+        ++hierarchyEpoch_;
+    }
+    // Changes whenever a transform of this App takes another parent (which also moves the
+    // hierarchy epoch): which transforms lie below which holds while it does, objects made and
+    // destroyed aside.
+    uint64_t ParentingEpoch() const { return parentingEpoch_; }
     // Moves on whenever a component is added to or destroyed on any object (each object's own
     // ComponentsVersion moves with it).
     uint64_t ComponentsEpoch() const { return componentsEpoch_; }
@@ -250,6 +258,7 @@ private:
     std::vector<std::unique_ptr<AppSystem>> systems_;
     uint64_t poseEpoch_ = 1;
     uint64_t hierarchyEpoch_ = 1;
+    uint64_t parentingEpoch_ = 1;
     uint64_t componentsEpoch_ = 1;
     TypeTable<AppSystem*> systemIndex_;
     std::unique_ptr<SceneSource> sceneSource_;

@@ -202,7 +202,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent_->children_.push_back(this);
         if (followedBelow_ > 0) parent_->AddFollowedUp(int(followedBelow_));
     }
-    go.GetApp().NoteHierarchyChange();
+    go.GetApp().NoteParenting();
     Invalidate();
     if (worldPositionStays) {
         SetPosition(wp);

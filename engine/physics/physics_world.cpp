@@ -125,8 +125,8 @@ void PhysicsWorld::Impl::World::integrateTransforms(btScalar dt) {
             continue;
         }
         body->setHitFraction(1.f);
-        const btTransform next = body->getInterpolationWorldTransform();
-        body->proceedToTransform(next);
+        const btTransform predictedPose = body->getInterpolationWorldTransform();
+        body->proceedToTransform(predictedPose);
     }
 }
 

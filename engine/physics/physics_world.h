@@ -227,7 +227,7 @@ private:
     // and leaves their boxes where it found them. A query refreshes the boxes on the layers it
     // looks at; the wheels, which look at every layer, refresh them all.
     uint32_t staleLayers_ = 0;
-    // The hierarchy epoch and the count of body additions and removals when each body's
+    // The parenting epoch and the count of body additions and removals when each body's
     // bodyBelow_ was worked out.
     uint64_t bodiesBelowEpoch_ = 0;
     uint64_t bodiesBelowVersion_ = ~0ull;

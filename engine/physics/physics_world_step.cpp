@@ -144,7 +144,7 @@ void PhysicsWorld::PlaceBodyTransform(Rigidbody& rb, const Vector3& position, co
 
 bool PhysicsWorld::WritesOnlyItsOwn(Rigidbody& rb) {
     if (!impl_->unresolved.empty() || attachDirty_) return false;
-    const uint64_t epoch = app_.HierarchyEpoch();
+    const uint64_t epoch = app_.ParentingEpoch();
     if (epoch != bodiesBelowEpoch_ || bodiesVersion_ != bodiesBelowVersion_) {
         bodiesBelowEpoch_ = epoch;
         bodiesBelowVersion_ = bodiesVersion_;
