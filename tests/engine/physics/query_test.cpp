@@ -203,6 +203,28 @@ TEST(Queries, NoPhysicsWorldIsOneErrorAndNoHit) {
 }
 
 }  // namespace
+// The step leaves an awake body's box where it worked it out: around where the body was and where
+// its velocity would take it. A box knocked away by a ball in that step ends up outside it; a
+// query on the box's layer, also one after a query on another layer, finds it where it is.
+TEST(Queries, RightAfterAStepAQueryOnABodysLayerFindsItWhereTheSolverPutIt) {
+    PhysicsApp p;
+    Rigidbody& box = p.Box("Box", {0, 100, 0});
+    box.useGravity = false;
+    box.GetGameObject().SetLayer(4);
+    Rigidbody& ball = p.FreeBody("Ball");
+    ball.GetTransform().SetPosition({-0.99f, 100, 0});
+    ball.SetVelocity({20, 0, 0});
+    p.RunSteps(1);
+    const float x = box.GetTransform().Position().x;
+    ASSERT_GT(x, 0.12f) << "the ball knocked the box away";
+    // Down through the box's far side, beyond where it stood.
+    const Vector3 from{x + 0.45f, 105, 0};
+    RaycastHit hit;
+    EXPECT_FALSE(p.world->Raycast(from, {0, -1, 0}, hit, 10, {LayerMask{1u}}));
+    ASSERT_TRUE(p.world->Raycast(from, {0, -1, 0}, hit, 10, {LayerMask{1u << 4}}));
+    EXPECT_EQ(hit.rigidbody, &box);
+}
+
 // A body's moves leave its colliders' scale readings alone; a scale change anywhere up a
 // collider's chain reshapes it, after such moves too.
 TEST(Queries, ABodysColliderTakesScalesUpItsChainAfterTheBodysMoves) {
