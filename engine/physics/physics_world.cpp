@@ -900,7 +900,7 @@ static btTransform CenterOfMassPose(const Rigidbody& rb, const Vector3& position
 
 void PhysicsWorld::TeleportBody(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
     Transform& t = *rb.transform_;
-    PlaceBodyTransform(rb, position, rotation);
+    t.SetPositionAndRotation(position, rotation);
     if (!rb.body_ || !rb.inBullet_ || rb.shapeDirty_) return;   // the next sync builds it there
     rb.body_->setCenterOfMassTransform(CenterOfMassPose(rb, position, rotation));
     if (!rb.appliedKinematic_) rb.body_->activate(true);

@@ -171,7 +171,6 @@ private:
     static bool FieldsStand(const Collider& c);
     void ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w);
     void ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const Quaternion& rotation);
-    void PlaceBodyTransform(Rigidbody& rb, const Vector3& position, const Quaternion& rotation);
     void PostStep();
     void CheckJoints();
     void GatherContacts();

@@ -136,12 +136,6 @@ void PhysicsWorld::PreStep(float dt) {
     }
 }
 
-// Moves and turns a body's transform, never scales it: its colliders' scale readings stand (their
-// scale signature goes by scale versions). The write-back and a teleport place bodies this way.
-void PhysicsWorld::PlaceBodyTransform(Rigidbody& rb, const Vector3& position, const Quaternion& rotation) {
-    rb.transform_->SetPositionAndRotation(position, rotation);
-}
-
 bool PhysicsWorld::WritesOnlyItsOwn(Rigidbody& rb) {
     if (!impl_->unresolved.empty() || attachDirty_) return false;
     const uint64_t epoch = app_.ParentingEpoch();
@@ -189,7 +183,7 @@ void PhysicsWorld::PostStep() {
         // take off the watch again.
         const bool muted = WritesOnlyItsOwn(rb);
         impl_->watch.SetMuted(muted);
-        PlaceBodyTransform(rb, p, q);
+        t.SetPositionAndRotation(p, q);   // its colliders' scale readings stand: a move scales nothing
         impl_->watch.SetMuted(false);
         rb.writtenInStep_ = step;
         if (t.Parent()) {
