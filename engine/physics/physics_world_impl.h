@@ -184,7 +184,13 @@ struct PhysicsWorld::Impl {
         size_t used_ = 0;
     };
     CarriedTable carried;
-    std::vector<const btDbvtNode*> rayStack;   // a ray query's walk through the broadphase
+    // A ray query's walk through the broadphase: the subtrees still to visit, each with the distance
+    // along the ray at which it enters that subtree's box.
+    struct RayPending {
+        const btDbvtNode* node;
+        btScalar enter;
+    };
+    std::vector<RayPending> rayStack;
     std::vector<const Transform*> moved;
     std::vector<Rigidbody*> movedBodies;
     // Colliders whose owner is to be found again (new, or a body above them came or went).

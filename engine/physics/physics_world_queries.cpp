@@ -147,40 +147,75 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
 };
 
+// A ray's slab test against the broadphase's boxes: where along the ray (in metres from its start)
+// it enters a box, as Bullet's btRayAabb2 works it out, without copying the box.
+struct RaySlabs {
+    RaySlabs(const btVector3& from, const btVector3& dir) : from(from) {
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            negative[i] = inverse[i] < btScalar(0);
+        }
+    }
+    // True when the ray enters `box` before `reach` and leaves it after its start.
+    bool Enters(const btDbvtAabbMm& box, btScalar reach, btScalar& enter) const {
+        const btVector3& lo = box.Mins();
+        const btVector3& hi = box.Maxs();
+        btScalar tmin = ((negative[0] ? hi : lo).x() - from.x()) * inverse.x();
+        btScalar tmax = ((negative[0] ? lo : hi).x() - from.x()) * inverse.x();
+        const btScalar tymin = ((negative[1] ? hi : lo).y() - from.y()) * inverse.y();
+        const btScalar tymax = ((negative[1] ? lo : hi).y() - from.y()) * inverse.y();
+        if (tmin > tymax || tymin > tmax) return false;
+        if (tymin > tmin) tmin = tymin;
+        if (tymax < tmax) tmax = tymax;
+        const btScalar tzmin = ((negative[2] ? hi : lo).z() - from.z()) * inverse.z();
+        const btScalar tzmax = ((negative[2] ? lo : hi).z() - from.z()) * inverse.z();
+        if (tmin > tzmax || tzmin > tmax) return false;
+        if (tzmin > tmin) tmin = tzmin;
+        if (tzmax < tmax) tmax = tzmax;
+        enter = tmin;
+        return tmin < reach && tmax > btScalar(0);
+    }
+    btVector3 from;
+    btVector3 inverse;
+    bool negative[3];
+};
+
 // The nearest hit along a ray through both of the broadphase's trees: a subtree whose box the ray
 // enters beyond the nearest hit so far is not walked (Bullet's own walk visits every box the ray
-// crosses). Each leaf met is tested as Bullet's ray test tests it.
+// crosses). Each leaf met is tested as Bullet's ray test tests it. A node's two children are
+// tested together: the walk goes on into the first the ray enters and keeps the other, with its
+// entry, for later, so that a subtree passed by a nearer hit meanwhile is dropped untested.
 void NearestAlongRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCallback& cb,
-                     std::vector<const btDbvtNode*>& stack) {
+                     std::vector<PhysicsWorld::Impl::RayPending>& stack) {
     btVector3 dir = to - from;
     const btScalar length = dir.length();
     if (!(length > 0)) return;
     dir /= length;
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
-    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    const RaySlabs ray(from, dir);
+    auto reach = [&] { return cb.m_closestHitFraction * length; };
     for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
-        if (!tree->m_root) continue;
+        btScalar enter = 0;
+        if (!tree->m_root || !ray.Enters(tree->m_root->volume, reach(), enter)) continue;
         stack.clear();
-        stack.push_back(tree->m_root);
+        stack.push_back({tree->m_root, enter});
         while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
+            const PhysicsWorld::Impl::RayPending pending = stack.back();
             stack.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar enter = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, enter, 0, cb.m_closestHitFraction * length)) continue;
-            if (node->isinternal()) {
-                stack.push_back(node->childs[1]);
-                stack.push_back(node->childs[0]);
-                continue;
+            if (!(pending.enter < reach())) continue;
+            const btDbvtNode* node = pending.node;
+            while (node && node->isinternal()) {
+                btScalar e0 = 0, e1 = 0;
+                const bool in0 = ray.Enters(node->childs[0]->volume, reach(), e0);
+                const bool in1 = ray.Enters(node->childs[1]->volume, reach(), e1);
+                if (in0 && in1) stack.push_back({node->childs[1], e1});
+                node = in0 ? node->childs[0] : in1 ? node->childs[1] : nullptr;
             }
+            if (!node) continue;
             auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (cb.needsCollision(o->getBroadphaseHandle()))
+            if (cb.needsCollision(o->getBroadphaseHandle())) {
+                const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
                 btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+            }
             if (cb.m_closestHitFraction == 0) return;
         }
     }
