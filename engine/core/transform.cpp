@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pw {
 
 Transform::~Transform() {
@@ -83,6 +87,25 @@ Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
 }
 // a * b for two matrices of that kind (bottom row 0 0 0 1, as every world matrix here is): the
 // bottom row is not worked out, and the translation column is a.MultiplyPoint3x4 of b's, to the bit.
+#if defined(__SSE2__)
+// A column at a time: each of r's columns is a's first three columns weighted by b's column, in
+// the order the scalar sum adds them (no fused multiply-add, so the same bits).
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+    const __m128 a0 = _mm_loadu_ps(&a.m[0]), a1 = _mm_loadu_ps(&a.m[4]), a2 = _mm_loadu_ps(&a.m[8]);
+    const __m128 rows = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));   // the top three rows
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c) {
+        const float* col = &b.m[c * 4];
+        __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(col[0])), _mm_mul_ps(a1, _mm_set1_ps(col[1]))),
+                              _mm_mul_ps(a2, _mm_set1_ps(col[2])));
+        if (c == 3) v = _mm_add_ps(v, _mm_loadu_ps(&a.m[12]));
+        // The bottom row stays as the identity has it.
+        v = _mm_or_ps(_mm_and_ps(v, rows), _mm_andnot_ps(rows, _mm_loadu_ps(&r.m[c * 4])));
+        _mm_storeu_ps(&r.m[c * 4], v);
+    }
+    return r;
+}
+#else
 Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c) {
@@ -95,6 +118,7 @@ Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
     r.m[14] += a.m[14];
     return r;
 }
+#endif
 }  // namespace
 
 void Transform::Recompute() const {
