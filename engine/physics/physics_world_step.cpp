@@ -329,7 +329,6 @@ void PhysicsWorld::ComputeSprungMasses(Rigidbody& rb, const Vector3& com, const 
 void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) {
     btRigidBody& b = *rb.body_;
     Vector3 com = FromBt(b.getCenterOfMassPosition());
-    Quaternion rotation = FromBt(b.getOrientation());
     float invMass = b.getInvMass();
     const btMatrix3x3& invI = b.getInvInertiaTensorWorld();
     btVector3 lf = b.getLinearFactor(), af = b.getAngularFactor();
@@ -374,7 +373,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     if (anyWheel) GatherNear(lo, hi, &b);   // the body's own compound is no ground for its wheels
     else near_.clear();
     // The weight shares matter only to a wheel on the ground, and none can touch with nothing near.
-    if (!near_.empty()) ComputeSprungMasses(rb, com, rotation);
+    if (!near_.empty()) ComputeSprungMasses(rb, com, FromBt(b.getOrientation()));
 
     bool anyGrounded = false;
     for (WheelCollider* wh : rb.wheels_) {
