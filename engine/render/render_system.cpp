@@ -55,6 +55,7 @@ void RenderSystem::RemoveRenderer(Renderer& r) {
     NoteDisabled(r);
     for (Renderer*& p : renderers_)
         if (p == &r) p = nullptr;
+    renderersLeft_ = true;
     r.system_ = nullptr;
 }
 
@@ -212,7 +213,8 @@ void RenderSystem::AnswerNow(Renderer& r) {
 
 void RenderSystem::UpdateVisibility() {
     App::Scope scope(app_);
-    std::erase(renderers_, nullptr);
+    if (renderersLeft_) std::erase(renderers_, nullptr);
+    renderersLeft_ = false;
     std::erase_if(lights_, [](const Ref<Light>& r) { return !r; });
     std::erase_if(particles_, [](const Ref<ParticleSystem>& r) { return !r; });
     std::erase_if(labels_, [](const Ref<UIText>& r) { return !r; });

@@ -129,6 +129,7 @@ private:
     std::string fontPath_ = kDefaultFontPath;
     uint64_t fontGeneration_ = 1;
     std::vector<Renderer*> renderers_;  // null where one left; compacted at the next pass
+    bool renderersLeft_ = false;        // one left since the last compaction
     std::vector<Renderer*> enabled_;    // enabled on active objects, in no order (each knows its slot)
     std::vector<Camera*> cameras_;
     std::vector<View> views_;           // reused every pass
