@@ -97,10 +97,7 @@ bool Vector2::Approximately(Vector2 a, Vector2 b, float eps) {
 
 // ---- Vector3 --------------------------------------------------------------------------------
 
-float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
-
-Vector3 Vector3::Normalized() const {
-    float m = Magnitude();
+Vector3 Vector3::NormalizedOutOfRange(float m) const {
     if (std::isinf(m) && IsFinite()) {
         // The squares overflowed: scale down by the largest component first.
         float big = Mathf::Max(std::fabs(x), Mathf::Max(std::fabs(y), std::fabs(z)));
@@ -109,8 +106,6 @@ Vector3 Vector3::Normalized() const {
     if (!(m >= VectorNormalizeEpsilon) || !std::isfinite(m)) return Zero();
     return {x / m, y / m, z / m};
 }
-
-bool Vector3::IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
 

@@ -7,7 +7,9 @@
 // error line and refers to x.
 #pragma once
 
+#include <cmath>
 #include <iosfwd>
+#include <limits>
 #include <string>
 
 #include "engine/math/mathf.h"
@@ -131,10 +133,18 @@ struct Vector3 {
     }
 
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
-    float Magnitude() const;
-    Vector3 Normalized() const;
+    // Inline: the flight model, the physics layer and the queries call these many times a step.
+    float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+    Vector3 Normalized() const {
+        const float m = Magnitude();
+        // Long enough and finite (NaN fails both): the common case, divided here.
+        if (m >= VectorNormalizeEpsilon && m <= std::numeric_limits<float>::max()) return {x / m, y / m, z / m};
+        return NormalizedOutOfRange(m);
+    }
     void Normalize() { *this = Normalized(); }
-    bool IsFinite() const;
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+    // Normalized() of a vector of magnitude m too short, infinite or not a number.
+    Vector3 NormalizedOutOfRange(float m) const;
 
     constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
     constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
