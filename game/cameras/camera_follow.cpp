@@ -88,7 +88,8 @@ void CameraFollow::Update() {
 }
 
 void CameraFollow::LateUpdate() {
-    if (!VRHelper::IsVR(GetApp()) || !inside || !target) return;
+    // The VR switch is asked last: it answers off, and the main camera controller asks it every frame.
+    if (!inside || !target || !VRHelper::IsVR(GetApp())) return;
     GetTransform().SetPositionAndRotation(target->Position(), target->Rotation());
 }
 

@@ -183,10 +183,12 @@ void MainGui::LateUpdate() {
     if (countdownTimer_active) AdvanceCountdown();
     if (arrow_active)
         if (ArrowController* arrow = ArrowController::Instance()) arrow->MyUpdate();
+    // Most frames no key went down: the pause state, the VR switch and the look-up of the key's
+    // name wait for one (the switch answers off, and the camera rig asks it every frame).
+    if (!Input::AnyKeyDown()) return;
     GuiController* gui = Gui();
     bool paused = gui && gui->gamePaused;
-    // Most frames no key went down: the look-up of the key's name waits for one.
-    if (!paused && !VRHelper::IsVR() && Input::AnyKeyDown() && Input::GetKeyDown("escape")) LoadMenu();
+    if (!paused && !VRHelper::IsVR() && Input::GetKeyDown("escape")) LoadMenu();
 }
 
 // ---- panels ----
