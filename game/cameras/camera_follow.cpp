@@ -49,7 +49,9 @@ void CameraFollow::Update() {
     }
     wantedPosition = target->Position();
     groundHeading = Vector3::Scale(heading, xz);
-    fwd = -target->Forward() * 10.0f;
+    // The target's backward direction serves the ray and the wanted position: worked out once.
+    const Vector3 back = -target->Forward();
+    fwd = back * 10.0f;
     if (!vr && !inside) {
         const QueryFilter filter{lm, QueryTriggerInteraction::UseGlobal};
         if (Physics::Raycast(wantedPosition, Vector3::Up(), hit, height * 10, filter)) {
@@ -69,8 +71,11 @@ void CameraFollow::Update() {
         }
     }
     const float dt = GetApp().GetTime().deltaTime;
+    // The rotation turned from, read while the world pose is fresh: a move leaves it as it is, and
+    // reading it after the move would work the whole world pose out again.
+    const Quaternion turnedFrom = me.Rotation();
     if (!crashed) {
-        Vector3 wanted = target->Position() + (-target->Forward() * distance) * inverter + Vector3::Up() * height;
+        Vector3 wanted = target->Position() + (back * distance) * inverter + Vector3::Up() * height;
         me.SetPosition(Vector3::Lerp(me.Position(), wanted, dt * damping));
     }
     if (!smoothRotation) {
@@ -79,11 +84,12 @@ void CameraFollow::Update() {
     }
     wantedRotation = inside ? Quaternion::LookRotation(target->Forward() * inverter, target->Up())
                             : Quaternion::LookRotation(groundHeading, Vector3::Up());
-    me.SetRotation(Quaternion::Lerp(me.Rotation(), wantedRotation, dt * rotationDamping));
+    me.SetRotation(Quaternion::Lerp(turnedFrom, wantedRotation, dt * rotationDamping));
 }
 
 void CameraFollow::LateUpdate() {
-    if (!VRHelper::IsVR(GetApp()) || !inside || !target) return;
+    // The VR switch is asked last: it answers off, and the main camera controller asks it every frame.
+    if (!inside || !target || !VRHelper::IsVR(GetApp())) return;
     GetTransform().SetPositionAndRotation(target->Position(), target->Rotation());
 }
 

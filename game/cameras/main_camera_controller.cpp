@@ -70,8 +70,10 @@ Routine MainCameraController::WaitForStart() {
     Setup();
 }
 
-Camera* MainCameraController::GetMainCamera() {
-    if (!VRHelper::IsVR(GetApp())) {
+Camera* MainCameraController::GetMainCamera() { return GetMainCamera(VRHelper::IsVR(GetApp())); }
+
+Camera* MainCameraController::GetMainCamera(bool vr) {
+    if (!vr) {
         if (!cachedCamera) cachedCamera = GetComponent<Camera>();
         if (cachedCamera) return cachedCamera.Get();
     }
@@ -227,7 +229,9 @@ void MainCameraController::LateUpdate() {
             movCam = false;
         }
     }
-    Camera* cam = GetMainCamera();
+    // The VR switch is asked once a frame: its answer stands for the frame.
+    const bool vr = VRHelper::IsVR(GetApp());
+    Camera* cam = GetMainCamera(vr);
     if (!cam) return;
     const LayerTable& layers = GetApp().Layers();
     if (layerNamesSeen_ != layers.Version()) {
@@ -237,7 +241,6 @@ void MainCameraController::LateUpdate() {
     uint32_t mask = uint32_t(everythingLayer_);
     cam->nearClipPlane = 0.1f;
     cam->farClipPlane = 10000.0f;
-    const bool vr = VRHelper::IsVR(GetApp());
     if (cameraMode == 2) {
         if (cockpitObj) cockpitObj->SetActive(vr);
         for (const std::string& name : vrNonGameCamLayers) {

@@ -85,6 +85,8 @@ public:
     void MyReset();
 
 private:
+    // The main camera for the VR switch's answer `vr`, asked already.
+    Camera* GetMainCamera(bool vr);
     Routine WaitForStart();
     Routine RetryInside();
     void ApplyMode();

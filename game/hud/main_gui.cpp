@@ -172,21 +172,24 @@ void MainGui::LateUpdate() {
     if (auto input = GetApp().Instances().Get<InputController>())
         if (IGamepadControl* pad = input->Gamepad(); pad && pad->RunwayOpsButton()) ChangeTakeOffPos();
     if (compass && compassController) compassController->MyUpdate();
-    if (round_indicator.on && round_indicator.indicatorController)
-        if (auto* hub = Hub()) {
-            if (round_indicator.indicator_type == 1) round_indicator.indicatorController->MyUpdate(hub->BatteryNormalized());
-            else if (round_indicator.indicator_type == 0) round_indicator.indicatorController->MyUpdate(hub->RadioSignal());
-        }
-    if (damage_bar)
-        if (auto* hub = Hub()) UpdateDamage(hub->PlayerLife(), hub->PlayerMaxLife());
+    const bool gauge = round_indicator.on && round_indicator.indicatorController;
+    // The hub is asked once for the gauge and the damage bar, and only when one of them is driven.
+    IHudScene* hub = gauge || damage_bar ? Hub() : nullptr;
+    if (gauge && hub) {
+        if (round_indicator.indicator_type == 1) round_indicator.indicatorController->MyUpdate(hub->BatteryNormalized());
+        else if (round_indicator.indicator_type == 0) round_indicator.indicatorController->MyUpdate(hub->RadioSignal());
+    }
+    if (damage_bar && hub) UpdateDamage(hub->PlayerLife(), hub->PlayerMaxLife());
     if (timer_active) AdvanceGameTimer();
     if (countdownTimer_active) AdvanceCountdown();
     if (arrow_active)
         if (ArrowController* arrow = ArrowController::Instance()) arrow->MyUpdate();
+    // Most frames no key went down: the pause state, the VR switch and the look-up of the key's
+    // name wait for one (the switch answers off, and the camera rig asks it every frame).
+    if (!Input::AnyKeyDown()) return;
     GuiController* gui = Gui();
     bool paused = gui && gui->gamePaused;
-    // Most frames no key went down: the look-up of the key's name waits for one.
-    if (!paused && !VRHelper::IsVR() && Input::AnyKeyDown() && Input::GetKeyDown("escape")) LoadMenu();
+    if (!paused && !VRHelper::IsVR() && Input::GetKeyDown("escape")) LoadMenu();
 }
 
 // ---- panels ----

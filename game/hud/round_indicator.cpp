@@ -25,14 +25,25 @@ void RoundIndicator::Setup(int ld_type) {
     ShowLamp(false);
 }
 
-void RoundIndicator::MyUpdate(float actual_value) {
-    if (indicator) {
-        Transform& needle = *indicator;
-        Vector3 e = needle_.Angles(needle.LocalRotation());
-        e.z = NeedleAngle(actual_value);
-        needle.SetLocalEulerAngles(e);
-        needle_.Set(e, needle.LocalRotation());
+void RoundIndicator::TurnNeedle(Transform& needle, float actual_value) {
+    const bool ours = needleSet_ && SameComponents(needle.LocalRotation(), needleRotation_);
+    // The same value on a needle nothing else turned since: the same angles, the rotation it has.
+    if (ours && actual_value == needleValue_) return;
+    // Its x and y angles are read from the rotation only when something else turned it. Read ones
+    // lie within [0, 360), so they are kept as they are.
+    if (!ours) {
+        const Vector3 e = needle.LocalRotation().EulerAngles();
+        needleX_ = e.x;
+        needleY_ = e.y;
     }
+    needle.SetLocalEulerAngles({needleX_, needleY_, NeedleAngle(actual_value)});
+    needleRotation_ = needle.LocalRotation();
+    needleValue_ = actual_value;
+    needleSet_ = true;
+}
+
+void RoundIndicator::MyUpdate(float actual_value) {
+    if (indicator) TurnNeedle(*indicator, actual_value);
     if (!led_tied_to_indicator || !(actual_value < blink_value)) return;
     // A blink starts only once the last one's period is over (checked here, so that a low value
     // held for many frames starts no routine in between).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/math/euler_memo.h"
+#include "engine/math/math.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -41,10 +41,16 @@ public:
 private:
     Routine BlinkCR();
     void ShowLamp(bool on);
+    // Sets the needle's z angle for the value, keeping its x and y angles.
+    void TurnNeedle(Transform& needle, float actual_value);
 
     float led_timer_ = 0;  // game clock: the next blink may start after it
     bool lit_ = false;
-    EulerMemo needle_;   // the needle turns about z alone
+    // The needle as its last set left it: the value, the rotation made and the x and y angles kept.
+    bool needleSet_ = false;
+    float needleValue_ = 0;
+    Quaternion needleRotation_;
+    float needleX_ = 0, needleY_ = 0;
 };
 
 }  // namespace pw

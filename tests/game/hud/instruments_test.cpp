@@ -55,6 +55,21 @@ TEST(RoundIndicator, NeedleAnglesForTheValueTable) {
     EXPECT_NEAR(Mathf::DeltaAngle(e.y, 20), 0, 0.01f);
 }
 
+TEST(RoundIndicator, ANeedleTurnedBySomethingElseIsSetAgainForTheSameValue) {
+    HudRig r;
+    ASSERT_TRUE(r.Started());
+    auto* gauge = HudPart<RoundIndicator>(r, "RoundGauge");
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(gauge->indicator);
+    gauge->MyUpdate(0.5f);
+    gauge->indicator->SetLocalEulerAngles({10, 20, 33});
+    gauge->MyUpdate(0.5f);
+    Vector3 e = gauge->indicator->LocalEulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(e.z, RoundIndicator::NeedleAngle(0.5f)), 0, 0.01f) << e.z;
+    EXPECT_NEAR(Mathf::DeltaAngle(e.x, 10), 0, 0.01f) << "the new x and y are kept";
+    EXPECT_NEAR(Mathf::DeltaAngle(e.y, 20), 0, 0.01f);
+}
+
 TEST(RoundIndicator, TheHudFeedsTheRadioSignalOrTheBatteryByTheGaugeType) {
     struct Case { int type; const char* fed; } cases[] = {{0, "radio"}, {1, "battery"}, {2, "nothing"}};
     for (auto c : cases) {
