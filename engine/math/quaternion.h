@@ -83,7 +83,9 @@ inline Quaternion Quaternion::Inverse(Quaternion q) {
 }
 
 inline Quaternion Quaternion::Normalized() const {
-    float n = std::sqrt(Dot(*this, *this));
+    const float d = Dot(*this, *this);
+    if (d == 1.0f) return *this;   // of unit length already, as most set rotations are: the same bits
+    float n = std::sqrt(d);
     if (!(n > 1e-10f) || !std::isfinite(n)) return Identity();
     return {x / n, y / n, z / n, w / n};
 }
