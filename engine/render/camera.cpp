@@ -46,7 +46,9 @@ void Camera::OnDestroy() {
 }
 
 Vector2 Camera::ScreenSize() const {
-    if (auto* rs = GetApp().GetSystem<RenderSystem>()) return {float(rs->GetScreen().width), float(rs->GetScreen().height)};
+    // A registered camera knows its render system (the view keys ask for the screen many times a frame).
+    if (const RenderSystem* rs = system_ ? system_ : GetApp().GetSystem<RenderSystem>())
+        return {float(rs->GetScreen().width), float(rs->GetScreen().height)};
     Screen defaults;
     return {float(defaults.width), float(defaults.height)};
 }
@@ -76,6 +78,7 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 void Camera::SetProjectionMatrix(const Matrix4x4& m) {
     customProjection_ = true;
     customMatrix_ = m;
+    ++customVersion_;
 }
 
 void Camera::ResetProjectionMatrix() { customProjection_ = false; }
@@ -174,7 +177,7 @@ Camera::FrustumKey Camera::MakeProjectionKey() const {
     k.custom = customProjection_;
     k.rect = rect;
     k.screen = ScreenSize();
-    if (customProjection_) k.customMatrix = customMatrix_;
+    if (customProjection_) k.customVersion = customVersion_;
     return k;
 }
 

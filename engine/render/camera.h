@@ -95,6 +95,7 @@ private:
     RenderSystem* system_ = nullptr;
     bool customProjection_ = false;
     Matrix4x4 customMatrix_;
+    uint64_t customVersion_ = 0;   // bumped by each SetProjectionMatrix
 
     // What the cached planes were made from.
     struct FrustumKey {
@@ -103,13 +104,14 @@ private:
         bool orthographic, custom;
         Rect rect;
         Vector2 screen;
-        Matrix4x4 customMatrix;   // zero unless custom
-        // The matrix is compared only when it is the projection (it is zero in both otherwise).
+        // Counts the projections set (a small key: the view keys are made many times a frame);
+        // compared only when one is the projection.
+        uint64_t customVersion;
         bool operator==(const FrustumKey& o) const {
             return worldVersion == o.worldVersion && fieldOfView == o.fieldOfView && nearClip == o.nearClip &&
                    farClip == o.farClip && orthographicSize == o.orthographicSize &&
                    orthographic == o.orthographic && custom == o.custom && rect == o.rect && screen == o.screen &&
-                   (!custom || customMatrix == o.customMatrix);
+                   (!custom || customVersion == o.customVersion);
         }
     };
     // What the projection depends on (worldVersion left 0), or that and the pose.
