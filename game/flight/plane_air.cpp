@@ -74,11 +74,14 @@ void PlaneController::ControlIntake() {
 void PlaneController::ThreeChannelLevel() {
     Transform& tr = GetTransform();
     Vector3 fwd = tr.Forward();
-    Quaternion level = Quaternion::LookRotation(fwd, Vector3::Up());
-    // Only a banked body is re-aimed (a level one is left alone, and keeps its spin).
-    if (level.IsFinite() && std::fabs(tr.Right().y) > 1e-5f) {
-        if (this_rigidbody) this_rigidbody->SetRotation(level);
-        else tr.SetRotation(level);
+    // Only a banked body is re-aimed (a level one is left alone, and keeps its spin): the level
+    // rotation is made only then.
+    if (std::fabs(tr.Right().y) > 1e-5f) {
+        Quaternion level = Quaternion::LookRotation(fwd, Vector3::Up());
+        if (level.IsFinite()) {
+            if (this_rigidbody) this_rigidbody->SetRotation(level);
+            else tr.SetRotation(level);
+        }
     }
     float d = Vector3::Dot(fwd, Vector3::Up());
     if ((d > 0.9f && pitchInput < 0) || (d < -0.9f && pitchInput > 0)) pitchInput = 0;
