@@ -40,6 +40,16 @@ bool MeshBoundsIn(Transform& part, Bounds& out) {
     return any;
 }
 
+// Whether a rotation's bank (its Euler z angle) lies between 120 and 240 degrees. Its up axis
+// rises by cos(pitch) * cos(bank): one that points well above the horizon (y of 0.1 or more) banks
+// less than 90 degrees either way, and the angle is read only for the others.
+bool BankedPast120(const Quaternion& q) {
+    const float side = q.x * q.x + q.z * q.z, all = side + q.y * q.y + q.w * q.w;
+    if (side <= 0.45f * all) return false;  // up.y = 1 - 2 side / all >= 0.1
+    const float z = q.EulerAngleZ();
+    return z > 120 && z < 240;
+}
+
 }  // namespace
 
 void PlaneSmoother::Reflect(TypeBuilder<PlaneSmoother>& t) {
@@ -205,8 +215,7 @@ void PlaneSmoother::ShadowTest() {
 }
 
 void PlaneSmoother::ShadowChoice() {
-    float z = GetTransform().LocalRotation().EulerAngleZ();
-    bool inverted = z > 120 && z < 240;
+    bool inverted = BankedPast120(GetTransform().LocalRotation());
     bool& shown = inverted ? downCheck : topCheck;
     bool& other = inverted ? topCheck : downCheck;
     if (shown && canShadow) return;
