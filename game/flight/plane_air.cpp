@@ -103,7 +103,7 @@ void PlaneController::AirPhysics() {
 
     float z = tr.Rotation().EulerAngleZ();
     if (advancedDragCalc) BlendDragByBank(z);
-    AddAirDrag(*rb, tr);
+    const float speed = AddAirDrag(*rb, tr);
 
     float liftK = PlaneLiftBankFactor(z);
     if (!grounded && !watered) {
@@ -111,7 +111,7 @@ void PlaneController::AirPhysics() {
         rb->AddRelativeForce({0, (1.2f - throttle) * liftK * wingspan, 0});
     }
 
-    AddWeathervane(*rb, tr);
+    AddWeathervane(*rb, tr, fwd, speed);
     UpdateTrim(z, liftK);
 
     rb->AddTorque(right * sqrVelo * elevator * (pitchInput + wanted_elevatorCenterSetting));
@@ -134,18 +134,19 @@ void PlaneController::BlendDragByBank(float eulerZ) {
 }
 
 // Drag in body axes (the brake on the z axis), quadratic in the speed.
-void PlaneController::AddAirDrag(Rigidbody& rb, Transform& tr) {
+float PlaneController::AddAirDrag(Rigidbody& rb, Transform& tr) {
     Vector3 v = rb.Velocity();
+    const float speed = v.Magnitude();
     dragDirection = tr.InverseTransformDirection(v);
     dragAndBrake = drag + Vector3{0, 0, brakeDrag * brake};
-    dragForces = -Vector3::Scale(dragDirection, dragAndBrake) * v.Magnitude();
+    dragForces = -Vector3::Scale(dragDirection, dragAndBrake) * speed;
     rb.AddForce(tr.TransformDirection(dragForces));
+    return speed;
 }
 
 // The weathervane couple, 1 m behind and ahead of the origin: it turns the nose into the airflow.
-void PlaneController::AddWeathervane(Rigidbody& rb, Transform& tr) {
-    Vector3 fwd = tr.Forward();
-    stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * rb.Velocity().Magnitude();
+void PlaneController::AddWeathervane(Rigidbody& rb, Transform& tr, const Vector3& fwd, float speed) {
+    stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * speed;
     Vector3 s = tr.TransformDirection(stabilizationForces);
     Vector3 origin = tr.Position();
     rb.AddForceAtPosition(s, origin - fwd);

@@ -299,8 +299,9 @@ public:
     bool GetEasyRudderSetting() const { return advRudder; }
     // Pieces of the air model that the VTOL model shares (plane_air.cpp).
     void BlendDragByBank(float eulerZ);
-    void AddAirDrag(Rigidbody& rb, Transform& tr);
-    void AddWeathervane(Rigidbody& rb, Transform& tr);
+    // Returns the speed it worked with: the weathervane of the same step takes it, with the nose.
+    float AddAirDrag(Rigidbody& rb, Transform& tr);
+    void AddWeathervane(Rigidbody& rb, Transform& tr, const Vector3& fwd, float speed);
     void UpdateTrim(float eulerZ, float liftK);
     void AddAngularDrag(Rigidbody& rb, Transform& tr);
 
