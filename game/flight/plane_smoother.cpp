@@ -1,5 +1,7 @@
 #include "game/flight/plane_smoother.h"
 
+#include <cstring>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -229,9 +231,11 @@ void PlaneSmoother::ShadowChoice() {
     if (off) off->SetActive(false);
 }
 
+// Bit for bit: the same bits give the same product, and the set would leave the surface as it is.
+static bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 bool PlaneSmoother::SurfaceSet::Holds(const Transform& to, const Quaternion& restRotation, const Quaternion& by) const {
-    return surface == &to && SameComponents(restRotation, rest) && SameComponents(by, turn) &&
-           SameComponents(to.LocalRotation(), left);
+    return surface == &to && SameBits(restRotation, rest) && SameBits(by, turn) && SameBits(to.LocalRotation(), left);
 }
 
 void PlaneSmoother::SurfaceSet::Set(Transform& to, const Quaternion& restRotation, const Quaternion& by) {
