@@ -332,7 +332,8 @@ public:
     void WaterCheck();
     void WaterPhysics();
     void WaterRecenter();
-    void GroundLock();
+    // The parking lock at the body's speed (m/s, as the late step measured it).
+    void GroundLock(float speed);
 
     // ---- life cycle, late step, landing (plane_controller.cpp, plane_landing.cpp) ----
     Routine SceneStart();
@@ -342,7 +343,7 @@ public:
     void LandCheck();
     void TakeOff();
     void LandingStep();
-    void RadioStep();
+    void RadioStep(IFlightScene* scene);   // the scene hub of the late step
     void SetupPlusMinusInfos();
     void PlusMinusUpdate(int id);
     void UpdatePlusMinusConnections();
