@@ -74,11 +74,14 @@ void PlaneController::ControlIntake() {
 void PlaneController::ThreeChannelLevel() {
     Transform& tr = GetTransform();
     Vector3 fwd = tr.Forward();
-    Quaternion level = Quaternion::LookRotation(fwd, Vector3::Up());
-    // Only a banked body is re-aimed (a level one is left alone, and keeps its spin).
-    if (level.IsFinite() && std::fabs(tr.Right().y) > 1e-5f) {
-        if (this_rigidbody) this_rigidbody->SetRotation(level);
-        else tr.SetRotation(level);
+    // Only a banked body is re-aimed (a level one is left alone, and keeps its spin): the level
+    // rotation is made only then.
+    if (std::fabs(tr.Right().y) > 1e-5f) {
+        Quaternion level = Quaternion::LookRotation(fwd, Vector3::Up());
+        if (level.IsFinite()) {
+            if (this_rigidbody) this_rigidbody->SetRotation(level);
+            else tr.SetRotation(level);
+        }
     }
     float d = Vector3::Dot(fwd, Vector3::Up());
     if ((d > 0.9f && pitchInput < 0) || (d < -0.9f && pitchInput > 0)) pitchInput = 0;
@@ -100,7 +103,7 @@ void PlaneController::AirPhysics() {
 
     float z = tr.Rotation().EulerAngleZ();
     if (advancedDragCalc) BlendDragByBank(z);
-    AddAirDrag(*rb, tr);
+    const float speed = AddAirDrag(*rb, tr);
 
     float liftK = PlaneLiftBankFactor(z);
     if (!grounded && !watered) {
@@ -108,7 +111,7 @@ void PlaneController::AirPhysics() {
         rb->AddRelativeForce({0, (1.2f - throttle) * liftK * wingspan, 0});
     }
 
-    AddWeathervane(*rb, tr);
+    AddWeathervane(*rb, tr, fwd, speed);
     UpdateTrim(z, liftK);
 
     rb->AddTorque(right * sqrVelo * elevator * (pitchInput + wanted_elevatorCenterSetting));
@@ -131,18 +134,19 @@ void PlaneController::BlendDragByBank(float eulerZ) {
 }
 
 // Drag in body axes (the brake on the z axis), quadratic in the speed.
-void PlaneController::AddAirDrag(Rigidbody& rb, Transform& tr) {
+float PlaneController::AddAirDrag(Rigidbody& rb, Transform& tr) {
     Vector3 v = rb.Velocity();
+    const float speed = v.Magnitude();
     dragDirection = tr.InverseTransformDirection(v);
     dragAndBrake = drag + Vector3{0, 0, brakeDrag * brake};
-    dragForces = -Vector3::Scale(dragDirection, dragAndBrake) * v.Magnitude();
+    dragForces = -Vector3::Scale(dragDirection, dragAndBrake) * speed;
     rb.AddForce(tr.TransformDirection(dragForces));
+    return speed;
 }
 
 // The weathervane couple, 1 m behind and ahead of the origin: it turns the nose into the airflow.
-void PlaneController::AddWeathervane(Rigidbody& rb, Transform& tr) {
-    Vector3 fwd = tr.Forward();
-    stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * rb.Velocity().Magnitude();
+void PlaneController::AddWeathervane(Rigidbody& rb, Transform& tr, const Vector3& fwd, float speed) {
+    stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * speed;
     Vector3 s = tr.TransformDirection(stabilizationForces);
     Vector3 origin = tr.Position();
     rb.AddForceAtPosition(s, origin - fwd);

@@ -299,8 +299,9 @@ public:
     bool GetEasyRudderSetting() const { return advRudder; }
     // Pieces of the air model that the VTOL model shares (plane_air.cpp).
     void BlendDragByBank(float eulerZ);
-    void AddAirDrag(Rigidbody& rb, Transform& tr);
-    void AddWeathervane(Rigidbody& rb, Transform& tr);
+    // Returns the speed it worked with: the weathervane of the same step takes it, with the nose.
+    float AddAirDrag(Rigidbody& rb, Transform& tr);
+    void AddWeathervane(Rigidbody& rb, Transform& tr, const Vector3& fwd, float speed);
     void UpdateTrim(float eulerZ, float liftK);
     void AddAngularDrag(Rigidbody& rb, Transform& tr);
 
@@ -331,7 +332,8 @@ public:
     void WaterCheck();
     void WaterPhysics();
     void WaterRecenter();
-    void GroundLock();
+    // The parking lock at the body's speed (m/s, as the late step measured it).
+    void GroundLock(float speed);
 
     // ---- life cycle, late step, landing (plane_controller.cpp, plane_landing.cpp) ----
     Routine SceneStart();
@@ -341,7 +343,7 @@ public:
     void LandCheck();
     void TakeOff();
     void LandingStep();
-    void RadioStep();
+    void RadioStep(IFlightScene* scene);   // the scene hub of the late step
     void SetupPlusMinusInfos();
     void PlusMinusUpdate(int id);
     void UpdatePlusMinusConnections();

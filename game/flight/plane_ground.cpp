@@ -47,8 +47,7 @@ void PlaneController::GroundCheck() {
                 world->Raycast(GetTransform().Position(), down, hit, droneGroundCheckHeight, QueryFilter{droneHeightCheckMask}))
                 grounded = true;
         }
-    float speed = this_rigidbody ? this_rigidbody->Velocity().Magnitude() : 0;
-    if (grounded && speed < 3 && !wheels.empty() && wheels[0]) {
+    if (grounded && (this_rigidbody ? this_rigidbody->Velocity().Magnitude() : 0) < 3 && !wheels.empty() && wheels[0]) {
         WheelHit hit;
         if (wheels[0]->GetGroundHit(hit) && hit.collider && hit.collider->GetGameObject().CompareTag("LandingZone_plane")) {
             onRunway = true;
@@ -120,10 +119,9 @@ void PlaneController::WaterRecenter() {
     if (this_rigidbody) this_rigidbody->SetRotation(tr.Rotation());
 }
 
-void PlaneController::GroundLock() {
+void PlaneController::GroundLock(float speed) {
     Rigidbody* rb = this_rigidbody.Get();
     if (!rb) return;
-    float speed = rb->Velocity().Magnitude();
     if (speed < 1 && thrustInput < 0.2f) {
         if (watered) {
             SetRotationLocks(*rb, true, true, true);

@@ -41,13 +41,13 @@ void PlaneController::LateUpdate() {
         actual_speedAngular = this_rigidbody->AngularVelocity().Magnitude();
     }
     HandleTrail();
-    if (rigid_lock) GroundLock();
+    if (rigid_lock) GroundLock(actual_speed);
     LandingStep();
     if (audioSource) {
         audioSource->pitch = PlaneEnginePitch(throttle, audio_max_pitch, isDrone);
         audioSource->volume = deton_check ? 0.0f : throttle * audio_max_vol;  // silent after the crash
     }
-    RadioStep();
+    RadioStep(scene);
 }
 
 void PlaneController::HandleTrail() {
@@ -90,8 +90,7 @@ void PlaneController::TakeOff() {
     next_land_check = Clock() + land_time_check;
 }
 
-void PlaneController::RadioStep() {
-    IFlightScene* scene = Scene();
+void PlaneController::RadioStep(IFlightScene* scene) {
     if (!scene) return;
     Transform* holder = scene->RadioHolder();
     float modifier = scene->RadioSignalModifier();

@@ -1,5 +1,7 @@
 #include "game/flight/plane_smoother.h"
 
+#include <cstring>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -38,6 +40,16 @@ bool MeshBoundsIn(Transform& part, Bounds& out) {
         }
     }
     return any;
+}
+
+// Whether a rotation's bank (its Euler z angle) lies between 120 and 240 degrees. Its up axis
+// rises by cos(pitch) * cos(bank): one that points well above the horizon (y of 0.1 or more) banks
+// less than 90 degrees either way, and the angle is read only for the others.
+bool BankedPast120(const Quaternion& q) {
+    const float side = q.x * q.x + q.z * q.z, all = side + q.y * q.y + q.w * q.w;
+    if (side <= 0.45f * all) return false;  // up.y = 1 - 2 side / all >= 0.1
+    const float z = q.EulerAngleZ();
+    return z > 120 && z < 240;
 }
 
 }  // namespace
@@ -125,6 +137,8 @@ Routine PlaneSmoother::StartUp() {
                        " ailerons, needs two; they stay still");
         for (size_t i = 0; i < 2 && i < plane.ailerons.size(); ++i)
             if (plane.ailerons[i]) plane.start_rot_aileron[i] = plane.ailerons[i]->LocalRotation();
+        elevatorSets_.resize(plane.elevator.size());
+        rudderSets_.resize(plane.rudder.size());
     }
 
     co_await Until([this] {
@@ -205,8 +219,7 @@ void PlaneSmoother::ShadowTest() {
 }
 
 void PlaneSmoother::ShadowChoice() {
-    float z = GetTransform().LocalRotation().EulerAngleZ();
-    bool inverted = z > 120 && z < 240;
+    bool inverted = BankedPast120(GetTransform().LocalRotation());
     bool& shown = inverted ? downCheck : topCheck;
     bool& other = inverted ? topCheck : downCheck;
     if (shown && canShadow) return;
@@ -218,21 +231,42 @@ void PlaneSmoother::ShadowChoice() {
     if (off) off->SetActive(false);
 }
 
+// Bit for bit: the same bits give the same product, and the set would leave the surface as it is.
+static bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool PlaneSmoother::SurfaceSet::Holds(const Transform& to, const Quaternion& restRotation, const Quaternion& by) const {
+    return surface == &to && SameBits(restRotation, rest) && SameBits(by, turn) && SameBits(to.LocalRotation(), left);
+}
+
+void PlaneSmoother::SurfaceSet::Set(Transform& to, const Quaternion& restRotation, const Quaternion& by) {
+    to.SetLocalRotation(restRotation * by);
+    surface = &to;
+    rest = restRotation;
+    turn = by;
+    left = to.LocalRotation();
+}
+
 void PlaneSmoother::ControlSurfaces(float dt) {
     const PlaneController& pc = *Controller();
+    auto turn = [](SurfaceSet& set, Transform& to, const Quaternion& rest, const Quaternion& by) {
+        if (!set.Holds(to, rest, by)) set.Set(to, rest, by);
+    };
+    // Surfaces added after the start get their sets here, once.
+    if (elevatorSets_.size() < plane.elevator.size()) elevatorSets_.resize(plane.elevator.size());
+    if (rudderSets_.size() < plane.rudder.size()) rudderSets_.resize(plane.rudder.size());
     const Quaternion& pitch = elevatorTurn_.Of({pc.graphicalPitchInput * plane.elevator_mult * 50, 0, 0});
     for (size_t i = 0; i < plane.elevator.size() && i < plane.start_rot_elevator.size(); ++i)
-        if (plane.elevator[i]) plane.elevator[i]->SetLocalRotation(plane.start_rot_elevator[i] * pitch);
+        if (plane.elevator[i]) turn(elevatorSets_[i], *plane.elevator[i], plane.start_rot_elevator[i], pitch);
     if (plane.ailerons.size() >= 2 && plane.start_rot_aileron.size() >= 2) {
         float a = pc.rollInput * 50 * plane.aileronMultiplier;
-        if (plane.ailerons[0]) plane.ailerons[0]->SetLocalRotation(plane.start_rot_aileron[0] * aileronTurns_[0].Of({a, 0, 0}));
-        if (plane.ailerons[1]) plane.ailerons[1]->SetLocalRotation(plane.start_rot_aileron[1] * aileronTurns_[1].Of({-a, 0, 0}));
+        if (plane.ailerons[0]) turn(aileronSets_[0], *plane.ailerons[0], plane.start_rot_aileron[0], aileronTurns_[0].Of({a, 0, 0}));
+        if (plane.ailerons[1]) turn(aileronSets_[1], *plane.ailerons[1], plane.start_rot_aileron[1], aileronTurns_[1].Of({-a, 0, 0}));
     }
     for (size_t j = 0; j < plane.rudder.size() && j < plane.start_rot_rudder.size(); ++j) {
         if (!plane.rudder[j]) continue;
         const bool inverted = j == 1 && plane.doubleRudderInverter;
         const float s = inverted ? 30.0f : -30.0f;
-        plane.rudder[j]->SetLocalRotation(plane.start_rot_rudder[j] * rudderTurns_[inverted].Of({0, pc.turnInput * s, 0}));
+        turn(rudderSets_[j], *plane.rudder[j], plane.start_rot_rudder[j], rudderTurns_[inverted].Of({0, pc.turnInput * s, 0}));
     }
     // Idles at 360 degrees a second.
     const Quaternion& spin = propellerTurn_.Of({0, 0, dt * (pc.thrustInput * 720 + 360)});

@@ -140,10 +140,22 @@ private:
     IPlaneWeapons* Weapons() const;
     PlaneController* Controller() const;
 
+    // The last set of a control surface to its rest rotation times a turn. While the control is
+    // held, the same rest and turn come again and the surface still has the rotation that set left
+    // (nothing else turned it): it holds, and is not set again.
+    struct SurfaceSet {
+        const Transform* surface = nullptr;   // none yet
+        Quaternion rest, turn, left;
+        bool Holds(const Transform& to, const Quaternion& restRotation, const Quaternion& by) const;
+        void Set(Transform& to, const Quaternion& restRotation, const Quaternion& by);
+    };
+
     Ref<Rigidbody> realBody_;                    // realThing's rigid body
     // The control surfaces' and the propellers' turns: held controls turn them alike frame after
     // frame. The rudders turn one way, or the other for an inverted second rudder.
     EulerTurn elevatorTurn_, aileronTurns_[2], rudderTurns_[2], propellerTurn_;
+    std::vector<SurfaceSet> elevatorSets_, rudderSets_;   // one a surface, sized at start
+    SurfaceSet aileronSets_[2];
     MultiplayerObjectData* multiplayer_obj_data_ = nullptr;  // only while multiplayerController lives
 };
 

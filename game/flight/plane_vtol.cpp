@@ -52,7 +52,7 @@ void PlaneController::VtolPhysics() {
         angDrag.y = angDrag_orig.x;
     }
     if (applyCustomInertiaTensor) rb->SetInertiaTensor(inertiaTensor_vector);
-    AddAirDrag(*rb, tr);
+    const float speed = AddAirDrag(*rb, tr);
     AddAngularDrag(*rb, tr);
     actualTorque_vector = Vector3::Zero();
     rb->SetCenterOfMass(centre);
@@ -70,7 +70,8 @@ void PlaneController::VtolPhysics() {
     rb->AddForceAtPosition(thrustVector * ((v_input + 0.1f) * 0.3f + 0.7f) * engineForce * throttle, tr.TransformPoint(vtolCenter));
 
     Vector3 v = rb->Velocity();
-    forwardVelo = Vector3::Dot(v, tr.Forward());
+    const Vector3 fwd = tr.Forward();
+    forwardVelo = Vector3::Dot(v, fwd);
     sqrVelo = forwardVelo * forwardVelo;
     float z = tr.Rotation().EulerAngleZ();
     if (advancedDragCalc) BlendDragByBank(z);
@@ -94,7 +95,7 @@ void PlaneController::VtolPhysics() {
     actualTorque_vector = T;
     rb->AddRelativeTorque(T);
 
-    AddWeathervane(*rb, tr);
+    AddWeathervane(*rb, tr, fwd, speed);
 }
 
 }  // namespace pw

@@ -219,6 +219,24 @@ TEST(PlaneSmoother, ControlSurfacesDeflectFromTheirRestRotations) {
     }
 }
 
+TEST(PlaneSmoother, AHeldControlTurnsItsSurfaceBackWhenSomethingElseTurnedItOrItsRestChanged) {
+    VisualRig rig;
+    rig.pc->graphicalPitchInput = 0.5f;
+    rig.pc->turnInput = 1;
+    rig.app.RunFrames(2);
+    Quaternion up = Quaternion::Euler(25, 0, 0);
+    ASSERT_LT(Quaternion::Angle(rig.elevator->LocalRotation(), up), 0.01f);
+    rig.elevator->SetLocalRotation(Quaternion::Euler(0, 40, 0));
+    rig.rudder0->SetLocalRotation(Quaternion::Identity());
+    rig.app.RunFrames(1);
+    EXPECT_LT(Quaternion::Angle(rig.elevator->LocalRotation(), up), 0.01f) << "turned by something else, set again";
+    EXPECT_LT(Quaternion::Angle(rig.rudder0->LocalRotation(), Quaternion::Euler(0, -30, 0)), 0.01f);
+    Quaternion rest = Quaternion::Euler(0, 0, 10);
+    rig.s->plane.start_rot_elevator[0] = rest;
+    rig.app.RunFrames(1);
+    EXPECT_LT(Quaternion::Angle(rig.elevator->LocalRotation(), rest * up), 0.01f) << "a new rest rotation";
+}
+
 // Degrees turned in a quarter second: planes about z (idling at 360 a second), drones about y.
 TEST(PlaneSmoother, PropellersSpinWithThrustAndIdleAt360DegreesASecond) {
     struct Case { bool drone; float thrust, throttle, degrees; Vector3 axis; } cases[] = {
