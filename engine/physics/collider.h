@@ -110,14 +110,19 @@ private:
     Transform* parentSeen_ = nullptr;
     uint32_t syncedInPass_ = 0;           // the world's sync that placed it again (it moved)
     // What the world's field pass finds without reading the fields: nothing to compare (not filed
-    // or no shape), no build for the scale last seen (it does not stand), or the fields to compare.
+    // or no shape), no build for the scale last seen (it does not stand), or the fields to compare
+    // (24 bytes of them, as a box's and a capsule's, told apart: the pass's common case).
     // Noted again at each change of what decides it.
-    enum class FieldCheck : uint8_t { Nothing, Unbuilt, Compare };
+    enum class FieldCheck : uint8_t { Nothing, Unbuilt, Compare, Compare24 };
     FieldCheck fieldCheck_ = FieldCheck::Nothing;
     void NoteFieldCheck() {
+        const FieldCheck compare = shapeFieldBytes_ == 24 ? FieldCheck::Compare24 : FieldCheck::Compare;
         fieldCheck_ = !resolved_ || !hasShape_              ? FieldCheck::Nothing
-                      : built_ && scaleSeen_ == builtScale_ ? FieldCheck::Compare
+                      : built_ && scaleSeen_ == builtScale_ ? compare
                                                             : FieldCheck::Unbuilt;
+    }
+    bool Shape24Stands() const {
+        return std::memcmp(reinterpret_cast<const unsigned char*>(this) + shapeFieldsAt_, builtFields_, 24) == 0;
     }
 };
 
