@@ -56,7 +56,9 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
         dragForces = -Vector3::Scale(dragDirection, regDrag) * vel.Magnitude();
         body.AddForce(q * dragForces);
     }
-    body.AddRelativeTorque({rv * F * forward_Rotor_Torque_Multiplier * pitchInput, 0, 0});
+    // The body-axis torques are turned by the rotation already read (the body's own relative
+    // torque would read it again for each).
+    body.AddTorque(q * Vector3{rv * F * forward_Rotor_Torque_Multiplier * pitchInput, 0, 0});
     if (main_Rotor_Active) {
         torqueValue += controlTorque * F * rv;
         body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
@@ -64,12 +66,12 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     tail_Rotor_Velocity = hover_Tail_Rotor_Velocity - turnInput;
     if (proMode || pro3Ch.on) {
         controlTorque = {pitchInput * forward_Rotor_Torque_Multiplier, 1, -(rollInput * sideways_Rotor_Torque_Multiplier)};
-        body.AddRelativeTorque({0, 0, -(rv * F * sideways_Rotor_Torque_Multiplier * rollInput)});
+        body.AddTorque(q * Vector3{0, 0, -(rv * F * sideways_Rotor_Torque_Multiplier * rollInput)});
     } else {
         controlTorque = {pitchInput * forward_Rotor_Torque_Multiplier, 1, 0};
     }
     tail_Rotor_Rotation += max_Tail_Rotor_Velocity * rv * dt;
-    if (tail_Rotor_Active) body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
+    if (tail_Rotor_Active) body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     if (myDragAng) {
         Vector3 w = body.AngularVelocity();
         angDragDirection = Quaternion::Inverse(q) * w;
@@ -99,7 +101,7 @@ void HeliController2::TorqueModel(IHeliBody& body, HeliPhysicsModel2& m, const H
         dragForces = -Vector3::Scale(dragDirection, m.drag) * vel.Magnitude();
         body.AddForce(q * dragForces);
     }
-    if (in.thrust > 0) body.AddRelativeForce({0, in.signal * in.effector * in.thrust * m.enginePower, 0});
+    if (in.thrust > 0) body.AddForce(q * Vector3{0, in.signal * in.effector * in.thrust * m.enginePower, 0});
     if (in.landed) return;  // only the lift acts on the ground
     const Vector3 fwd = q * Vector3::Forward(), right = q * Vector3::Right(), up = q * Vector3::Up();
     m.pitch = Asin(fwd.y);
@@ -127,7 +129,7 @@ void HeliController2::UfoPhysics(IHeliBody& body, float dt) {
     body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
     body.AddForce(q * Vector3::Right() * rollInput * 2 * F);
     body.AddForce(q * Vector3::Forward() * pitchInput * 2 * F);
-    body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
+    body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     float f = pitchTurnStabylizer * dt * (rv + 0.05f);
     Quaternion level = Levelled(q, f, f);  // levels at every tilt
     if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);
