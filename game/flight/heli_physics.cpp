@@ -33,6 +33,20 @@ Quaternion Levelled(const Quaternion& q, float fx, float fz, int times = 1) {
     return Quaternion::Euler(e.x, e.y, e.z);
 }
 
+// The least turn, in degrees, for which the body is set to its levelled rotation.
+constexpr float kLevelTurn = 1e-3f;
+
+// True when two easings of the x and z angles by fx and fz cannot turn a rotation tilted by `tilt`
+// degrees by kLevelTurn, so levelling would leave the body as it is. Neither angle exceeds the
+// tilt, two easings by f take at most min(1, 2f) of an angle, and the turns about the two axes
+// add up. Reading the angles, easing them (at up to 360 degrees) and comparing the rotations
+// rounds by less than 3.5e-4 degrees; the bound keeps 4e-4 of the least turn for the easing and
+// 1e-4 of tilt for the rounding of the tilt itself. A NaN factor fails the test.
+bool LevellingTooSmall(float tilt, float fx, float fz) {
+    float reach = Mathf::Clamp01(2 * fx) + Mathf::Clamp01(2 * fz);
+    return reach * (tilt + 1e-4f) < 0.4f * kLevelTurn;
+}
+
 }  // namespace
 
 void HeliController2::FixedUpdate() {
@@ -78,11 +92,15 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
         angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
         body.AddTorque(q * angDragForces);
     }
-    if (Vector3::Angle(Vector3::Up(), q * Vector3::Up()) < max_rot_angle) {
+    const float tilt = Vector3::Angle(Vector3::Up(), q * Vector3::Up());
+    if (tilt < max_rot_angle) {
         float e = dt * (rv + 0.05f);
         float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
-        Quaternion level = Levelled(q, fx, fz, 2);  // two easings in one step
-        if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);  // level already: no teleport
+        // Level already (no teleport) when the easing cannot reach the least turn, as when hovering.
+        if (!LevellingTooSmall(tilt, fx, fz)) {
+            Quaternion level = Levelled(q, fx, fz, 2);  // two easings in one step
+            if (Quaternion::Angle(q, level) > kLevelTurn) body.SetRotation(level);
+        }
     }
     if (myStabForce) {
         stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * vel.Magnitude();
