@@ -63,11 +63,13 @@ void HeliController2::FixedUpdate() {
 
 void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     const float rv = rotor_Velocity, F = max_Rotor_Force;
-    const Quaternion q = body.Rotation();
-    const Vector3 vel = body.Velocity();
-    dragDirection = Quaternion::Inverse(q) * vel;
+    // The rotation, its inverse, the body's up and its speed, each worked out once for the step.
+    const Quaternion q = body.Rotation(), toBody = Quaternion::Inverse(q);
+    const Vector3 vel = body.Velocity(), up = q * Vector3::Up();
+    const float speed = vel.Magnitude();
+    dragDirection = toBody * vel;
     if (myRegDrag) {
-        dragForces = -Vector3::Scale(dragDirection, regDrag) * vel.Magnitude();
+        dragForces = -Vector3::Scale(dragDirection, regDrag) * speed;
         body.AddForce(q * dragForces);
     }
     // The body-axis torques are turned by the rotation already read (the body's own relative
@@ -75,7 +77,7 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     body.AddTorque(q * Vector3{rv * F * forward_Rotor_Torque_Multiplier * pitchInput, 0, 0});
     if (main_Rotor_Active) {
         torqueValue += controlTorque * F * rv;
-        body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
+        body.AddForce(up * F * rv * batteryEffector);
     }
     tail_Rotor_Velocity = hover_Tail_Rotor_Velocity - turnInput;
     if (proMode || pro3Ch.on) {
@@ -88,11 +90,11 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     if (tail_Rotor_Active) body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     if (myDragAng) {
         Vector3 w = body.AngularVelocity();
-        angDragDirection = Quaternion::Inverse(q) * w;
+        angDragDirection = toBody * w;
         angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
         body.AddTorque(q * angDragForces);
     }
-    const float tilt = Vector3::Angle(Vector3::Up(), q * Vector3::Up());
+    const float tilt = Vector3::Angle(Vector3::Up(), up);
     if (tilt < max_rot_angle) {
         float e = dt * (rv + 0.05f);
         float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
@@ -103,7 +105,7 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
         }
     }
     if (myStabForce) {
-        stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * vel.Magnitude();
+        stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * speed;
         Vector3 w = q * stabilizationForces, pos = body.Position(), fwd = q * Vector3::Forward();
         body.AddForceAtPosition(w, pos - fwd);
         body.AddForceAtPosition(-w, pos + fwd);
@@ -150,7 +152,7 @@ void HeliController2::UfoPhysics(IHeliBody& body, float dt) {
     body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     float f = pitchTurnStabylizer * dt * (rv + 0.05f);
     Quaternion level = Levelled(q, f, f);  // levels at every tilt
-    if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);
+    if (Quaternion::Angle(q, level) > kLevelTurn) body.SetRotation(level);
 }
 
 }  // namespace pw
