@@ -250,11 +250,14 @@ void HeliController2::FrameUpdate(float dt) {
     tail_Rotor_Rotation += max_Tail_Rotor_Velocity * rotor_Velocity * dt;
 
     if (v_physics == 0 || v_physics == 2) {
-        PhysicsWorld* world = GetApp().GetSystem<PhysicsWorld>();
-        float weight = (rb_ ? rb_->mass : float(mass)) * std::fabs(world ? world->Gravity().y : -9.81f);
-        if (HCS) hover_Rotor_Velocity = HeliHoverVelocity(weight, max_Rotor_Force);
-        if (HCS) rotor_Velocity = rotor_Velocity + (hover_Rotor_Velocity - rotor_Velocity) * Mathf::Clamp01(dt * dt * 5);
-        else rotor_Velocity = thrustInput;
+        if (HCS) {  // only the assist needs the weight
+            PhysicsWorld* world = GetApp().GetSystem<PhysicsWorld>();
+            float weight = (rb_ ? rb_->mass : float(mass)) * std::fabs(world ? world->Gravity().y : -9.81f);
+            hover_Rotor_Velocity = HeliHoverVelocity(weight, max_Rotor_Force);
+            rotor_Velocity = rotor_Velocity + (hover_Rotor_Velocity - rotor_Velocity) * Mathf::Clamp01(dt * dt * 5);
+        } else {
+            rotor_Velocity = thrustInput;
+        }
     }
     if (rotor_Velocity > 1) rotor_Velocity = 1;
     if (rotor_Velocity < 0 && !proInverted) rotor_Velocity = 0;

@@ -33,6 +33,20 @@ Quaternion Levelled(const Quaternion& q, float fx, float fz, int times = 1) {
     return Quaternion::Euler(e.x, e.y, e.z);
 }
 
+// The least turn, in degrees, for which the body is set to its levelled rotation.
+constexpr float kLevelTurn = 1e-3f;
+
+// True when two easings of the x and z angles by fx and fz cannot turn a rotation tilted by `tilt`
+// degrees by kLevelTurn, so levelling would leave the body as it is. Neither angle exceeds the
+// tilt, two easings by f take at most min(1, 2f) of an angle, and the turns about the two axes
+// add up. Reading the angles, easing them (at up to 360 degrees) and comparing the rotations
+// rounds by less than 3.5e-4 degrees; the bound keeps 4e-4 of the least turn for the easing and
+// 1e-4 of tilt for the rounding of the tilt itself. A NaN factor fails the test.
+bool LevellingTooSmall(float tilt, float fx, float fz) {
+    float reach = Mathf::Clamp01(2 * fx) + Mathf::Clamp01(2 * fz);
+    return reach * (tilt + 1e-4f) < 0.4f * kLevelTurn;
+}
+
 }  // namespace
 
 void HeliController2::FixedUpdate() {
@@ -49,41 +63,49 @@ void HeliController2::FixedUpdate() {
 
 void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     const float rv = rotor_Velocity, F = max_Rotor_Force;
-    const Quaternion q = body.Rotation();
-    const Vector3 vel = body.Velocity();
-    dragDirection = Quaternion::Inverse(q) * vel;
+    // The rotation, its inverse, the body's up and its speed, each worked out once for the step.
+    const Quaternion q = body.Rotation(), toBody = Quaternion::Inverse(q);
+    const Vector3 vel = body.Velocity(), up = q * Vector3::Up();
+    const float speed = vel.Magnitude();
+    dragDirection = toBody * vel;
     if (myRegDrag) {
-        dragForces = -Vector3::Scale(dragDirection, regDrag) * vel.Magnitude();
+        dragForces = -Vector3::Scale(dragDirection, regDrag) * speed;
         body.AddForce(q * dragForces);
     }
-    body.AddRelativeTorque({rv * F * forward_Rotor_Torque_Multiplier * pitchInput, 0, 0});
+    // The body-axis torques are turned by the rotation already read (the body's own relative
+    // torque would read it again for each).
+    body.AddTorque(q * Vector3{rv * F * forward_Rotor_Torque_Multiplier * pitchInput, 0, 0});
     if (main_Rotor_Active) {
         torqueValue += controlTorque * F * rv;
-        body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
+        body.AddForce(up * F * rv * batteryEffector);
     }
     tail_Rotor_Velocity = hover_Tail_Rotor_Velocity - turnInput;
     if (proMode || pro3Ch.on) {
         controlTorque = {pitchInput * forward_Rotor_Torque_Multiplier, 1, -(rollInput * sideways_Rotor_Torque_Multiplier)};
-        body.AddRelativeTorque({0, 0, -(rv * F * sideways_Rotor_Torque_Multiplier * rollInput)});
+        body.AddTorque(q * Vector3{0, 0, -(rv * F * sideways_Rotor_Torque_Multiplier * rollInput)});
     } else {
         controlTorque = {pitchInput * forward_Rotor_Torque_Multiplier, 1, 0};
     }
     tail_Rotor_Rotation += max_Tail_Rotor_Velocity * rv * dt;
-    if (tail_Rotor_Active) body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
+    if (tail_Rotor_Active) body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     if (myDragAng) {
         Vector3 w = body.AngularVelocity();
-        angDragDirection = Quaternion::Inverse(q) * w;
+        angDragDirection = toBody * w;
         angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
         body.AddTorque(q * angDragForces);
     }
-    if (Vector3::Angle(Vector3::Up(), q * Vector3::Up()) < max_rot_angle) {
+    const float tilt = Vector3::Angle(Vector3::Up(), up);
+    if (tilt < max_rot_angle) {
         float e = dt * (rv + 0.05f);
         float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
-        Quaternion level = Levelled(q, fx, fz, 2);  // two easings in one step
-        if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);  // level already: no teleport
+        // Level already (no teleport) when the easing cannot reach the least turn, as when hovering.
+        if (!LevellingTooSmall(tilt, fx, fz)) {
+            Quaternion level = Levelled(q, fx, fz, 2);  // two easings in one step
+            if (Quaternion::Angle(q, level) > kLevelTurn) body.SetRotation(level);
+        }
     }
     if (myStabForce) {
-        stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * vel.Magnitude();
+        stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * speed;
         Vector3 w = q * stabilizationForces, pos = body.Position(), fwd = q * Vector3::Forward();
         body.AddForceAtPosition(w, pos - fwd);
         body.AddForceAtPosition(-w, pos + fwd);
@@ -99,7 +121,7 @@ void HeliController2::TorqueModel(IHeliBody& body, HeliPhysicsModel2& m, const H
         dragForces = -Vector3::Scale(dragDirection, m.drag) * vel.Magnitude();
         body.AddForce(q * dragForces);
     }
-    if (in.thrust > 0) body.AddRelativeForce({0, in.signal * in.effector * in.thrust * m.enginePower, 0});
+    if (in.thrust > 0) body.AddForce(q * Vector3{0, in.signal * in.effector * in.thrust * m.enginePower, 0});
     if (in.landed) return;  // only the lift acts on the ground
     const Vector3 fwd = q * Vector3::Forward(), right = q * Vector3::Right(), up = q * Vector3::Up();
     m.pitch = Asin(fwd.y);
@@ -127,10 +149,10 @@ void HeliController2::UfoPhysics(IHeliBody& body, float dt) {
     body.AddForce(q * Vector3::Up() * F * rv * batteryEffector);
     body.AddForce(q * Vector3::Right() * rollInput * 2 * F);
     body.AddForce(q * Vector3::Forward() * pitchInput * 2 * F);
-    body.AddRelativeTorque({0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
+    body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     float f = pitchTurnStabylizer * dt * (rv + 0.05f);
     Quaternion level = Levelled(q, f, f);  // levels at every tilt
-    if (Quaternion::Angle(q, level) > 1e-3f) body.SetRotation(level);
+    if (Quaternion::Angle(q, level) > kLevelTurn) body.SetRotation(level);
 }
 
 }  // namespace pw
