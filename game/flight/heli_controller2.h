@@ -54,6 +54,15 @@ inline bool HeliInDeadZone(float thrust, float minThrust) { return thrust > -min
 inline float HeliHoverVelocity(float load, float force) { return force != 0 ? load / force : 0.0f; }
 // The battery's lift factor after a drain step: the first matching band, else `last`.
 float HeliBatteryEffector(float battery, float batteryFull, float last);
+// The levelling of the body: its Euler x and z angles eased towards level by fx and fz, `times`
+// over, its y angle kept. The body is set to the levelled rotation only when that turns it by more
+// than kHeliLevelTurn degrees.
+inline constexpr float kHeliLevelTurn = 1e-3f;
+Quaternion HeliLevelled(const Quaternion& q, float fx, float fz, int times = 1);
+// True when two such easings cannot turn a rotation tilted by `tilt` degrees (the angle between
+// its up axis and the world's) by kHeliLevelTurn: the levelling would leave the body as it is, and
+// need not be worked out.
+bool HeliLevellingTooSmall(float tilt, float fx, float fz);
 
 // What the force models act on: the vehicle's rigid body, or a recording stand-in in tests.
 class IHeliBody {

@@ -23,8 +23,9 @@ namespace {
 
 float Asin(float v) { return std::asin(Mathf::Clamp(v, -1.0f, 1.0f)); }
 
-// Euler angles eased towards level about x and z by the given factors, `times` over; y kept.
-Quaternion Levelled(const Quaternion& q, float fx, float fz, int times = 1) {
+}  // namespace
+
+Quaternion HeliLevelled(const Quaternion& q, float fx, float fz, int times) {
     Vector3 e = q.EulerAngles();
     for (int i = 0; i < times; ++i) {
         e.x = Mathf::LerpAngle(e.x, 0, fx);
@@ -33,21 +34,15 @@ Quaternion Levelled(const Quaternion& q, float fx, float fz, int times = 1) {
     return Quaternion::Euler(e.x, e.y, e.z);
 }
 
-// The least turn, in degrees, for which the body is set to its levelled rotation.
-constexpr float kLevelTurn = 1e-3f;
-
-// True when two easings of the x and z angles by fx and fz cannot turn a rotation tilted by `tilt`
-// degrees by kLevelTurn, so levelling would leave the body as it is. Neither angle exceeds the
-// tilt, two easings by f take at most min(1, 2f) of an angle, and the turns about the two axes
-// add up. Reading the angles, easing them (at up to 360 degrees) and comparing the rotations
-// rounds by less than 3.5e-4 degrees; the bound keeps 4e-4 of the least turn for the easing and
-// 1e-4 of tilt for the rounding of the tilt itself. A NaN factor fails the test.
-bool LevellingTooSmall(float tilt, float fx, float fz) {
+// Neither eased angle exceeds the tilt, two easings by f take at most min(1, 2f) of an angle,
+// and the turns about the two axes add up. Reading the angles, easing them (at up to 360
+// degrees) and comparing the rotations rounds by less than 3.5e-4 degrees; the bound keeps 4e-4
+// of the least turn for the easing and 1e-4 of tilt for the rounding of the tilt itself. A NaN
+// factor fails the test.
+bool HeliLevellingTooSmall(float tilt, float fx, float fz) {
     float reach = Mathf::Clamp01(2 * fx) + Mathf::Clamp01(2 * fz);
-    return reach * (tilt + 1e-4f) < 0.4f * kLevelTurn;
+    return reach * (tilt + 1e-4f) < 0.4f * kHeliLevelTurn;
 }
-
-}  // namespace
 
 void HeliController2::FixedUpdate() {
     if (destroyed || !rb_) return;
@@ -99,9 +94,9 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
         float e = dt * (rv + 0.05f);
         float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
         // Level already (no teleport) when the easing cannot reach the least turn, as when hovering.
-        if (!LevellingTooSmall(tilt, fx, fz)) {
-            Quaternion level = Levelled(q, fx, fz, 2);  // two easings in one step
-            if (Quaternion::Angle(q, level) > kLevelTurn) body.SetRotation(level);
+        if (!HeliLevellingTooSmall(tilt, fx, fz)) {
+            Quaternion level = HeliLevelled(q, fx, fz, 2);  // two easings in one step
+            if (Quaternion::Angle(q, level) > kHeliLevelTurn) body.SetRotation(level);
         }
     }
     if (myStabForce) {
@@ -151,8 +146,8 @@ void HeliController2::UfoPhysics(IHeliBody& body, float dt) {
     body.AddForce(q * Vector3::Forward() * pitchInput * 2 * F);
     body.AddTorque(q * Vector3{0, rv * F - tail_Rotor_Velocity * max_tail_Rotor_Force, 0});
     float f = pitchTurnStabylizer * dt * (rv + 0.05f);
-    Quaternion level = Levelled(q, f, f);  // levels at every tilt
-    if (Quaternion::Angle(q, level) > kLevelTurn) body.SetRotation(level);
+    Quaternion level = HeliLevelled(q, f, f);  // levels at every tilt
+    if (Quaternion::Angle(q, level) > kHeliLevelTurn) body.SetRotation(level);
 }
 
 }  // namespace pw

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -275,6 +277,31 @@ TEST(HeliPadController, TheRadarTurnsAboutItsOwnUpAxisAtItsSpeed) {
     app.RunFrames(60);
     EXPECT_NEAR(radar.LocalEulerAngles().y, 65, 2.0f) << "130 degrees a second at speed 1";
     EXPECT_NEAR(radar.LocalEulerAngles().x, 0, 1e-3f);
+}
+
+// The levelling is left out only where working it out would not have set the body: over tilts
+// from a millionth of a degree to a degree, any heading, and easing factors from 1e-4 to 1, every
+// rotation it skips is one its levelled rotation turns by no more than the least turn.
+TEST(HeliController2, LevellingIsLeftOutOnlyWhereItWouldNotTurnTheBody) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto logUniform = [&](float lo, float hi) { return lo * std::pow(hi / lo, unit(rng)); };
+    int skipped = 0, wrong = 0;
+    std::string example;
+    for (int i = 0; i < 200000; ++i) {
+        const float tilt = logUniform(1e-6f, 1.0f), share = unit(rng);
+        const float x = (unit(rng) < 0.5f ? -1 : 1) * tilt * share;
+        const float z = (unit(rng) < 0.5f ? -1 : 1) * tilt * (1 - share);
+        const Quaternion q = Quaternion::Euler(x, unit(rng) * 360, z);
+        const float fz = logUniform(1e-4f, 1.0f), fx = fz * 0.5f;   // the rotor-force model's pair
+        if (!HeliLevellingTooSmall(Vector3::Angle(Vector3::Up(), q * Vector3::Up()), fx, fz)) continue;
+        ++skipped;
+        const float turn = Quaternion::Angle(q, HeliLevelled(q, fx, fz, 2));
+        if (turn > kHeliLevelTurn && wrong++ == 0)
+            example = "tilt " + std::to_string(tilt) + ", factor " + std::to_string(fz) + ": turns " + std::to_string(turn);
+    }
+    EXPECT_GT(skipped, 10000) << "the sweep should reach the small tilts the skip is for";
+    EXPECT_EQ(wrong, 0) << "skipped a levelling that turns the body, e.g. " << example;
 }
 
 }  // namespace
