@@ -32,6 +32,8 @@ public:
 
 private:
     static float WithinTurn(float degrees) {
+        // Within a turn already, as angles read back or kept mostly are: fmod would return it as it is.
+        if (degrees >= 0.0f && degrees < 360.0f) return degrees;
         float d = std::fmod(degrees, 360.0f);
         if (d < 0) d += 360.0f;
         return d < 360.0f ? d : 0.0f;
