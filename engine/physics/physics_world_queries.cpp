@@ -2,6 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) && !defined(BT_USE_DOUBLE_PRECISION)
+#define PW_RAY_SSE 1
+#include <xmmintrin.h>
+#else
+#define PW_RAY_SSE 0
+#endif
+
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -148,36 +155,47 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 // A ray's slab test against the broadphase's boxes: where along the ray (in metres from its start)
-// it enters a box, as Bullet's btRayAabb2 works it out, without copying the box.
+// it enters a box, as Bullet's btRayAabb2 works it out, without copying the box. The entry is the
+// latest of the three near slabs and the exit the earliest of the far ones, so the axes can be
+// worked out side by side: the same values, and the same answer, as one axis at a time.
 struct RaySlabs {
     RaySlabs(const btVector3& from, const btVector3& dir) : from(from) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3; ++i)
             inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            negative[i] = inverse[i] < btScalar(0);
-        }
+#if PW_RAY_SSE
+        from4 = _mm_set_ps(0, from.z(), from.y(), from.x());
+        inverse4 = _mm_set_ps(0, inverse.z(), inverse.y(), inverse.x());
+#endif
     }
     // True when the ray enters `box` before `reach` and leaves it after its start.
     bool Enters(const btDbvtAabbMm& box, btScalar reach, btScalar& enter) const {
         const btVector3& lo = box.Mins();
         const btVector3& hi = box.Maxs();
-        btScalar tmin = ((negative[0] ? hi : lo).x() - from.x()) * inverse.x();
-        btScalar tmax = ((negative[0] ? lo : hi).x() - from.x()) * inverse.x();
-        const btScalar tymin = ((negative[1] ? hi : lo).y() - from.y()) * inverse.y();
-        const btScalar tymax = ((negative[1] ? lo : hi).y() - from.y()) * inverse.y();
-        if (tmin > tymax || tymin > tmax) return false;
-        if (tymin > tmin) tmin = tymin;
-        if (tymax < tmax) tmax = tymax;
-        const btScalar tzmin = ((negative[2] ? hi : lo).z() - from.z()) * inverse.z();
-        const btScalar tzmax = ((negative[2] ? lo : hi).z() - from.z()) * inverse.z();
-        if (tmin > tzmax || tzmin > tmax) return false;
-        if (tzmin > tmin) tmin = tzmin;
-        if (tzmax < tmax) tmax = tzmax;
+#if PW_RAY_SSE
+        const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_set_ps(0, lo.z(), lo.y(), lo.x()), from4), inverse4);
+        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_set_ps(0, hi.z(), hi.y(), hi.x()), from4), inverse4);
+        const __m128 near = _mm_min_ps(t0, t1), far = _mm_max_ps(t0, t1);
+        const btScalar tmin = _mm_cvtss_f32(_mm_max_ss(_mm_max_ss(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(1, 1, 1, 1))),
+                                                      _mm_shuffle_ps(near, near, _MM_SHUFFLE(2, 2, 2, 2))));
+        const btScalar tmax = _mm_cvtss_f32(_mm_min_ss(_mm_min_ss(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(1, 1, 1, 1))),
+                                                      _mm_shuffle_ps(far, far, _MM_SHUFFLE(2, 2, 2, 2))));
+#else
+        btScalar tmin = 0, tmax = 0;
+        for (int i = 0; i < 3; ++i) {
+            const btScalar t0 = (lo[i] - from[i]) * inverse[i], t1 = (hi[i] - from[i]) * inverse[i];
+            const btScalar near = t0 < t1 ? t0 : t1, far = t0 < t1 ? t1 : t0;
+            tmin = i == 0 || near > tmin ? near : tmin;
+            tmax = i == 0 || far < tmax ? far : tmax;
+        }
+#endif
         enter = tmin;
-        return tmin < reach && tmax > btScalar(0);
+        return tmin <= tmax && tmin < reach && tmax > btScalar(0);
     }
     btVector3 from;
     btVector3 inverse;
-    bool negative[3];
+#if PW_RAY_SSE
+    __m128 from4, inverse4;
+#endif
 };
 
 // The nearest hit along a ray through both of the broadphase's trees: a subtree whose box the ray
