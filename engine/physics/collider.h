@@ -86,7 +86,7 @@ private:
         switch (shapeFieldBytes_) {
             case 0: return ShapeKey() == builtKey_;
             case 16: return std::memcmp(now, builtFields_, 16) == 0;
-            case 24: return std::memcmp(now, builtFields_, 24) == 0;
+            case 24: return Shape24Stands();
             default: return std::memcmp(now, builtFields_, shapeFieldBytes_) == 0;
         }
     }
