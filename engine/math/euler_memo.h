@@ -28,7 +28,10 @@ public:
     void Set(const Vector3& angles, const Quaternion& result) {
         angles_ = {WithinTurn(angles.x), WithinTurn(angles.y), WithinTurn(angles.z)};
         set_ = result;
+        known_ = true;
     }
+    // Whether `now` is the rotation the owner's last set left (nothing else turned it since).
+    bool Holds(const Quaternion& now) const { return known_ && SameComponents(now, set_); }
 
 private:
     static float WithinTurn(float degrees) {

@@ -143,8 +143,6 @@ struct Vector3 {
     }
     void Normalize() { *this = Normalized(); }
     bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
-    // Normalized() of a vector of magnitude m too short, infinite or not a number.
-    Vector3 NormalizedOutOfRange(float m) const;
 
     constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
     constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
@@ -200,6 +198,10 @@ struct Vector3 {
                               float deltaTime, float maxSpeed = Mathf::Infinity);
     // Distance between a and b at most eps.
     static bool Approximately(Vector3 a, Vector3 b, float eps = 1e-5f);
+
+private:
+    // Normalized() of a vector of magnitude m too short, infinite or not a number.
+    Vector3 NormalizedOutOfRange(float m) const;
 };
 
 constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -26,20 +26,13 @@ void RoundIndicator::Setup(int ld_type) {
 }
 
 void RoundIndicator::TurnNeedle(Transform& needle, float actual_value) {
-    const bool ours = needleSet_ && SameComponents(needle.LocalRotation(), needleRotation_);
-    // The same value on a needle nothing else turned since: the same angles, the rotation it has.
-    if (ours && actual_value == needleValue_) return;
-    // Its x and y angles are read from the rotation only when something else turned it. Read ones
-    // lie within [0, 360), so they are kept as they are.
-    if (!ours) {
-        const Vector3 e = needle.LocalRotation().EulerAngles();
-        needleX_ = e.x;
-        needleY_ = e.y;
-    }
-    needle.SetLocalEulerAngles({needleX_, needleY_, NeedleAngle(actual_value)});
-    needleRotation_ = needle.LocalRotation();
+    // The same value on a needle nothing else turned since its last set: it is where it would go.
+    if (needle_.Holds(needle.LocalRotation()) && actual_value == needleValue_) return;
+    Vector3 e = needle_.Angles(needle.LocalRotation());
+    e.z = NeedleAngle(actual_value);
+    needle.SetLocalEulerAngles(e);
+    needle_.Set(e, needle.LocalRotation());
     needleValue_ = actual_value;
-    needleSet_ = true;
 }
 
 void RoundIndicator::MyUpdate(float actual_value) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/math/math.h"
+#include "engine/math/euler_memo.h"
 #include "engine/reflect/type_registry.h"
 
 namespace pw {
@@ -46,11 +46,8 @@ private:
 
     float led_timer_ = 0;  // game clock: the next blink may start after it
     bool lit_ = false;
-    // The needle as its last set left it: the value, the rotation made and the x and y angles kept.
-    bool needleSet_ = false;
-    float needleValue_ = 0;
-    Quaternion needleRotation_;
-    float needleX_ = 0, needleY_ = 0;
+    EulerMemo needle_;         // the needle turns about z alone
+    float needleValue_ = 0;    // the value its last set showed
 };
 
 }  // namespace pw
