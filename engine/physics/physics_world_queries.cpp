@@ -60,20 +60,38 @@ void PhysicsWorld::FillHit(RaycastHit& hit, Collider& c, const Vector3& point, c
     hit.transform = c.attached_ ? &c.attached_->GetTransform() : &c.GetTransform();
 }
 
+// Small trampolines so the callbacks (outside the class) can use the world's private tests.
+struct PhysicsQueryAccess {
+    static bool ProxyOk(const PhysicsWorld& w, const btBroadphaseProxy* p, const void* filter) {
+        auto& f = *static_cast<const PhysicsWorld::QueryRule*>(filter);
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o == f.ignore) return false;
+        auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
+        return px && w.AcceptsProxy(*px, f);
+    }
+    static bool ColliderOk(const PhysicsWorld& w, const btCollisionObject* o, int child, Collider*& out, const void* filter) {
+        auto& f = *static_cast<const PhysicsWorld::QueryRule*>(filter);
+        if (o == f.ignore) return false;
+        out = w.ColliderOf(o, child);
+        return out && w.AcceptsCollider(*out, f);
+    }
+};
+
 namespace {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    using Accept = bool (*)(const PhysicsWorld&, const btCollisionObject*, int, Collider*&, const void*);
-    RayCallback(const PhysicsWorld& w, const void* filter, Accept proxyOk, bool (*proxyTest)(const PhysicsWorld&, const btBroadphaseProxy*, const void*), bool all,
-                const btVector3& from, const btVector3& to)
-        : world(w), filter(filter), accept(proxyOk), proxyTest(proxyTest), all(all), from(from), to(to) {
+    RayCallback(const PhysicsWorld& w, const void* filter, bool all, const btVector3& from, const btVector3& to)
+        : world(w), filter(filter), all(all), from(from), to(to) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     // Boxes, alone or as every child of a compound, are tested here, exactly: Bullet's convex cast
     // misses long thin boxes (a runway slab) for short rays. Everything else goes on to Bullet.
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        if (!proxyTest(world, p, filter)) return false;
+    bool needsCollision(btBroadphaseProxy* p) const override { return ProxyOk(p) && NeedsShapeTest(p); }
+    bool ProxyOk(const btBroadphaseProxy* p) const { return PhysicsQueryAccess::ProxyOk(world, p, filter); }
+
+    // For a proxy the filter took: its boxes are tested here; true when Bullet's test is wanted.
+    bool NeedsShapeTest(btBroadphaseProxy* p) const {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         const btCollisionShape* shape = o->getCollisionShape();
         auto* self = const_cast<RayCallback*>(this);
@@ -126,7 +144,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = nullptr;
-        if (!accept(world, r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo), c, filter)) return m_closestHitFraction;
+        if (!PhysicsQueryAccess::ColliderOk(world, r.m_collisionObject, ChildIndexOf(r.m_localShapeInfo), c, filter))
+            return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
@@ -146,8 +165,6 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     };
     const PhysicsWorld& world;
     const void* filter;
-    Accept accept;
-    bool (*proxyTest)(const PhysicsWorld&, const btBroadphaseProxy*, const void*);
     bool all;
     Hit best;
     std::vector<Hit> hits;
@@ -159,12 +176,19 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 // latest of the three near slabs and the exit the earliest of the far ones, so the axes can be
 // worked out side by side: the same values, and the same answer, as one axis at a time.
 struct RaySlabs {
-    RaySlabs(const btVector3& from, const btVector3& dir) : from(from) {
+    RaySlabs(const btVector3& start, const btVector3& dir) {
+#if PW_RAY_SSE
+        // The three divisions at once (each lane rounds as the scalar division does); an axis the
+        // ray does not move along takes BT_LARGE_FLOAT.
+        from4 = _mm_set_ps(0, start.z(), start.y(), start.x());
+        const __m128 dir4 = _mm_set_ps(1, dir.z(), dir.y(), dir.x());
+        const __m128 still = _mm_cmpeq_ps(dir4, _mm_setzero_ps());
+        const __m128 inverted = _mm_div_ps(_mm_set1_ps(1), dir4);
+        inverse4 = _mm_or_ps(_mm_and_ps(still, _mm_set1_ps(BT_LARGE_FLOAT)), _mm_andnot_ps(still, inverted));
+#else
+        from = start;
         for (int i = 0; i < 3; ++i)
             inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-#if PW_RAY_SSE
-        from4 = _mm_set_ps(0, from.z(), from.y(), from.x());
-        inverse4 = _mm_set_ps(0, inverse.z(), inverse.y(), inverse.x());
 #endif
     }
     // True when the ray enters `box` before `reach` and leaves it after its start.
@@ -172,8 +196,9 @@ struct RaySlabs {
         const btVector3& lo = box.Mins();
         const btVector3& hi = box.Maxs();
 #if PW_RAY_SSE
-        const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_set_ps(0, lo.z(), lo.y(), lo.x()), from4), inverse4);
-        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_set_ps(0, hi.z(), hi.y(), hi.x()), from4), inverse4);
+        // The corners are loaded whole: their fourth lane is never read.
+        const __m128 t0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(lo.m_floats), from4), inverse4);
+        const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(hi.m_floats), from4), inverse4);
         const __m128 near = _mm_min_ps(t0, t1), far = _mm_max_ps(t0, t1);
         const btScalar tmin = _mm_cvtss_f32(_mm_max_ss(_mm_max_ss(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(1, 1, 1, 1))),
                                                       _mm_shuffle_ps(near, near, _MM_SHUFFLE(2, 2, 2, 2))));
@@ -191,10 +216,11 @@ struct RaySlabs {
         enter = tmin;
         return tmin <= tmax && tmin < reach && tmax > btScalar(0);
     }
-    btVector3 from;
-    btVector3 inverse;
 #if PW_RAY_SSE
     __m128 from4, inverse4;
+#else
+    btVector3 from;
+    btVector3 inverse;
 #endif
 };
 
@@ -202,7 +228,8 @@ struct RaySlabs {
 // enters beyond the nearest hit so far is not walked (Bullet's own walk visits every box the ray
 // crosses). Each leaf met is tested as Bullet's ray test tests it. A node's two children are
 // tested together: the walk goes on into the first the ray enters and keeps the other, with its
-// entry, for later, so that a subtree passed by a nearer hit meanwhile is dropped untested.
+// entry, for later, so that a subtree passed by a nearer hit meanwhile is dropped untested. A leaf
+// the query's filter turns away (by layer, most often) is dropped before its box is tested.
 void NearestAlongRay(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to, RayCallback& cb,
                      std::vector<PhysicsWorld::Impl::RayPending>& stack) {
     btVector3 dir = to - from;
@@ -210,53 +237,41 @@ void NearestAlongRay(btDbvtBroadphase& broadphase, const btVector3& from, const 
     if (!(length > 0)) return;
     dir /= length;
     const RaySlabs ray(from, dir);
-    auto reach = [&] { return cb.m_closestHitFraction * length; };
+    // How far along the ray a box must be entered to matter: the nearest hit so far, which only a
+    // leaf's test moves.
+    btScalar reach = cb.m_closestHitFraction * length;
+    auto proxyOf = [](const btDbvtNode* leaf) { return static_cast<btBroadphaseProxy*>(leaf->data); };
+    auto wanted = [&](const btDbvtNode* n) { return n->isinternal() || cb.ProxyOk(proxyOf(n)); };
     for (const btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]}) {
         btScalar enter = 0;
-        if (!tree->m_root || !ray.Enters(tree->m_root->volume, reach(), enter)) continue;
+        if (!tree->m_root || !wanted(tree->m_root) || !ray.Enters(tree->m_root->volume, reach, enter)) continue;
         stack.clear();
         stack.push_back({tree->m_root, enter});
         while (!stack.empty()) {
             const PhysicsWorld::Impl::RayPending pending = stack.back();
             stack.pop_back();
-            if (!(pending.enter < reach())) continue;
+            if (!(pending.enter < reach)) continue;
             const btDbvtNode* node = pending.node;
             while (node && node->isinternal()) {
                 btScalar e0 = 0, e1 = 0;
-                const bool in0 = ray.Enters(node->childs[0]->volume, reach(), e0);
-                const bool in1 = ray.Enters(node->childs[1]->volume, reach(), e1);
+                const bool in0 = wanted(node->childs[0]) && ray.Enters(node->childs[0]->volume, reach, e0);
+                const bool in1 = wanted(node->childs[1]) && ray.Enters(node->childs[1]->volume, reach, e1);
                 if (in0 && in1) stack.push_back({node->childs[1], e1});
                 node = in0 ? node->childs[0] : in1 ? node->childs[1] : nullptr;
             }
             if (!node) continue;
-            auto* o = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (cb.needsCollision(o->getBroadphaseHandle())) {
+            auto* o = static_cast<btCollisionObject*>(proxyOf(node)->m_clientObject);
+            if (cb.NeedsShapeTest(proxyOf(node))) {
                 const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
                 btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
             }
             if (cb.m_closestHitFraction == 0) return;
+            reach = cb.m_closestHitFraction * length;
         }
     }
 }
 
 }  // namespace
-
-// Small trampolines so the callbacks (outside the class) can use the world's private tests.
-struct PhysicsQueryAccess {
-    static bool ProxyOk(const PhysicsWorld& w, const btBroadphaseProxy* p, const void* filter) {
-        auto& f = *static_cast<const PhysicsWorld::QueryRule*>(filter);
-        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == f.ignore) return false;
-        auto* px = static_cast<const PhysicsProxy*>(o->getUserPointer());
-        return px && w.AcceptsProxy(*px, f);
-    }
-    static bool ColliderOk(const PhysicsWorld& w, const btCollisionObject* o, int child, Collider*& out, const void* filter) {
-        auto& f = *static_cast<const PhysicsWorld::QueryRule*>(filter);
-        if (o == f.ignore) return false;
-        out = w.ColliderOf(o, child);
-        return out && w.AcceptsCollider(*out, f);
-    }
-};
 
 bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float maxDistance, const QueryRule& f,
                             RaycastHit& hit) {
@@ -264,7 +279,7 @@ bool PhysicsWorld::RayQuery(const Vector3& from, const Vector3& direction, float
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
     btVector3 a = ToBt(from), b = ToBt(from + dir * len);
-    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false, a, b);
+    RayCallback cb(*this, &f, false, a, b);
     NearestAlongRay(impl_->broadphase, a, b, cb, impl_->rayStack);
     if (!cb.best.collider) return false;
     float distance = cb.best.fraction * len;
@@ -298,7 +313,7 @@ bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, f
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
     btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + dir * len));
-    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, false, a.getOrigin(),
+    RayCallback cb(*this, &f, false, a.getOrigin(),
                    b.getOrigin());
     for (const btBroadphaseProxy* p : near_) {
         if (!cb.needsCollision(const_cast<btBroadphaseProxy*>(p))) continue;
@@ -336,7 +351,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     if (len <= 0 || dir.SqrMagnitude() == 0 || !origin.IsFinite()) return out;
     QueryRule f = MakeRule(filter);
     const btVector3 a = ToBt(origin), b = ToBt(origin + dir * len);
-    RayCallback cb(*this, &f, &PhysicsQueryAccess::ColliderOk, &PhysicsQueryAccess::ProxyOk, true, a, b);
+    RayCallback cb(*this, &f, true, a, b);
     impl_->world.rayTest(a, b, cb);
     // The nearest hit on each collider (a mesh can be crossed more than once).
     std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
