@@ -18,11 +18,14 @@ void MyShadow::LateUpdate() {
     RaycastHit hit;
     if (!Physics::Raycast(from, Vector3::Down(), hit)) return;
     groundHeight = from.y - hit.point.y - 0.015f;
-    shadow->SetPosition({from.x, from.y - groundHeight, from.z});
+    // A move leaves the rotation as it is: its angles are read before the one set of both.
     Vector3 e = turn_.Angles(shadow->Rotation());
     e.y = target->Rotation().EulerAngleY() - 180;
-    shadow->SetEulerAngles(e);
-    turn_.Set(e, shadow->Rotation());
+    shadow->SetPositionAndRotation({from.x, from.y - groundHeight, from.z}, Quaternion::Euler(e));
+    // The rotation the set left is the parent's times the new local one, as a read of the world
+    // pose makes it: worked out here, it spares that read the whole world pose.
+    const Transform* parent = shadow->Parent();
+    turn_.Set(e, parent ? parent->Rotation() * shadow->LocalRotation() : shadow->LocalRotation());
 }
 
 }  // namespace pw

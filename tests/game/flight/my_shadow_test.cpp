@@ -32,5 +32,31 @@ TEST(MyShadow, LiesOnTheGroundUnderItsTargetTurnedAboutY) {
     EXPECT_LT(Vector3::Distance(blob.GetTransform().Position(), p), 1e-4f) << "no hit: it stays";
 }
 
+// The shadow keeps the angles it set while nothing turns it: a shadow hung under a pitched and
+// banked target that stands still is set to the very same rotation frame after frame (its angles
+// read back from the rotation would differ in the last bits and walk it about).
+TEST(MyShadow, UnderAStillTiltedTargetKeepsItsRotationBitForBit) {
+    for (const Vector3& tilt : {Vector3{10, 30, 5}, Vector3{-7.3f, 123.4f, 17.9f}, Vector3{3.1f, -61.7f, -28.2f}}) {
+        TestApp app;
+        GameObject& ground = app.CreateObject("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<BoxCollider>().size = {50, 1, 50};
+        GameObject& target = app.CreateObject("Plane");
+        target.GetTransform().SetPositionAndRotation({1, 3, 2}, Quaternion::Euler(tilt));
+        GameObject& blob = app.CreateObject("Blob");
+        blob.GetTransform().SetParent(&target.GetTransform(), false);
+        auto& shadow = target.AddComponent<MyShadow>();
+        shadow.shadow = &blob.GetTransform();
+        shadow.target = &target.GetTransform();
+        app.RunFrames(2);
+        const Quaternion first = blob.GetTransform().LocalRotation();
+        for (int frame = 0; frame < 6; ++frame) {
+            app.RunFrames(1);
+            const Quaternion now = blob.GetTransform().LocalRotation();
+            EXPECT_TRUE(SameComponents(now, first)) << "tilt " << tilt << ", frame " << frame << ": " << now << " was " << first;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pw
