@@ -37,6 +37,10 @@ private:
     bool placed_ = false;
     Camera::ViewKey placedView_;
     Vector3 placedViewport_, placedWorld_;
+    // The object's world version when it was last found at the point (0: not found there yet),
+    // and the axes then followed.
+    uint64_t checkedAt_ = 0;
+    bool checkedH_ = true, checkedV_ = true;
 };
 
 }  // namespace pw

@@ -10,7 +10,9 @@ namespace pw {
 void SkyFollower::LateUpdate() {
     if (!camera_t) return;
     Transform& me = GetTransform();
-    const Vector3 cam = camera_t->Position();
+    // Without a parent the camera's world position is its local one: read so, its move this frame
+    // does not have its world matrix worked out here.
+    const Vector3 cam = camera_t->Parent() ? camera_t->Position() : camera_t->LocalPosition();
     me.SetPosition(Vector3{cam.x, me.Position().y, cam.z});
 }
 

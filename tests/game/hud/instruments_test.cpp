@@ -291,6 +291,43 @@ TEST(PlaceToNormalizedCameraValue, ParkedOutsideTheViewBeforeStart1AndAtItsViewp
     }
 }
 
+TEST(PlaceToNormalizedCameraValue, AnObjectMovedBySomethingElseIsPlacedAgainOnTheAxesItFollows) {
+    HudRig r;
+    ASSERT_TRUE(r.Load());
+    r.sc->ReleaseStartHold();
+    ASSERT_TRUE(r.app->RunUntilOrFail([&] { return r.sc->start1; }, 120, "start1"));
+    r.app->RunFrames(2);
+    auto* cam = r.app->Find("Camera_gui")->GetComponent<Camera>();
+    auto* p = HudPart<PlaceToNormalizedCameraValue>(r, "Compass");
+    ASSERT_NE(p, nullptr);
+    Transform& t = p->GetTransform();
+    auto viewport = [&] { return cam->WorldToViewportPoint(t.Position()); };
+    auto atItsPlace = [&] {
+        Vector3 v = viewport();
+        return std::fabs(v.x - p->normalizedPosition.x) < 1e-3f && std::fabs(v.y - p->normalizedPosition.y) < 1e-3f;
+    };
+    ASSERT_TRUE(atItsPlace());
+    const Vector3 placed = t.Position();
+    // Moved itself, then with the interface parts above it: back at its place the next frame.
+    t.SetPosition(placed + Vector3{0.3f, 0.2f, 0});
+    r.app->RunFrames(1);
+    EXPECT_TRUE(atItsPlace());
+    Transform* above = t.Parent();
+    ASSERT_NE(above, nullptr);
+    above->SetPosition(above->Position() + Vector3{0.25f, -0.15f, 0});
+    r.app->RunFrames(1);
+    EXPECT_TRUE(atItsPlace());
+    // An axis it does not follow keeps a move; once it follows it again, it is placed on it.
+    p->updateHorizontal = false;
+    const Vector3 before = t.Position();
+    t.SetPosition(before + Vector3{0.4f, 0, 0});
+    r.app->RunFrames(1);
+    EXPECT_FLOAT_EQ(t.Position().x, before.x + 0.4f);
+    p->updateHorizontal = true;
+    r.app->RunFrames(1);
+    EXPECT_TRUE(atItsPlace());
+}
+
 // The shipped arrow with a target placed from the arrow's own position.
 struct ArrowRig : HudRig {
     ArrowController* arrow = nullptr;
