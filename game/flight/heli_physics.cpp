@@ -1,5 +1,6 @@
 // HeliController2: the physics step and its three force models (rotor force, torque, UFO).
 #include <cmath>
+#include <limits>
 
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
@@ -15,7 +16,16 @@ Quaternion RigidbodyHeliBody::Rotation() const { return rb_.Rotation(); }
 void RigidbodyHeliBody::SetRotation(const Quaternion& q) { rb_.SetRotation(q); }
 void RigidbodyHeliBody::AddForce(const Vector3& f) { rb_.AddForce(f); }
 void RigidbodyHeliBody::AddRelativeForce(const Vector3& f) { rb_.AddRelativeForce(f); }
-void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) { rb_.AddForceAtPosition(f, p); }
+// A force at a point is that force and the torque of its arm about the centre of mass, added as
+// the rigid body adds them itself; a force or point not finite is left to the body to refuse.
+void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
+    if (!f.IsFinite() || !p.IsFinite()) {
+        rb_.AddForceAtPosition(f, p);
+        return;
+    }
+    rb_.AddForce(f);
+    rb_.AddTorque(Vector3::Cross(p - rb_.WorldCenterOfMass(), f));
+}
 void RigidbodyHeliBody::AddTorque(const Vector3& t) { rb_.AddTorque(t); }
 void RigidbodyHeliBody::AddRelativeTorque(const Vector3& t) { rb_.AddRelativeTorque(t); }
 
@@ -42,6 +52,15 @@ Quaternion HeliLevelled(const Quaternion& q, float fx, float fz, int times) {
 bool HeliLevellingTooSmall(float tilt, float fx, float fz) {
     float reach = Mathf::Clamp01(2 * fx) + Mathf::Clamp01(2 * fz);
     return reach * (tilt + 1e-4f) < 0.4f * kHeliLevelTurn;
+}
+
+// The angle is at most its tangent, |(x, z)| / y. Vector3::Angle normalises `up` and takes an
+// atan2, which round by a few parts in 1e7, and squares too small to keep leave it less than 1e-6
+// degrees off; the bound allows a part in 1e3 and 1e-6 degrees over them. A body leaning 60
+// degrees or more, or an up not finite, has no bound (infinity or NaN).
+float HeliTiltAtMost(const Vector3& up) {
+    if (!(up.y >= 0.5f)) return std::numeric_limits<float>::infinity();
+    return std::sqrt(up.x * up.x + up.z * up.z) / up.y * Mathf::Rad2Deg * 1.001f + 1e-6f;
 }
 
 void HeliController2::FixedUpdate() {
@@ -89,12 +108,13 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
         angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
         body.AddTorque(q * angDragForces);
     }
-    const float tilt = Vector3::Angle(Vector3::Up(), up);
-    if (tilt < max_rot_angle) {
-        float e = dt * (rv + 0.05f);
-        float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
-        // Level already (no teleport) when the easing cannot reach the least turn, as when hovering.
-        if (!HeliLevellingTooSmall(tilt, fx, fz)) {
+    const float e = dt * (rv + 0.05f);
+    const float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
+    // Level already (no teleport) when the easing cannot reach the least turn, as when hovering:
+    // a bound of the tilt tells that mostly, and the tilt itself is worked out only when it does not.
+    if (!HeliLevellingTooSmall(HeliTiltAtMost(up), fx, fz)) {
+        const float tilt = Vector3::Angle(Vector3::Up(), up);
+        if (tilt < max_rot_angle && !HeliLevellingTooSmall(tilt, fx, fz)) {
             Quaternion level = HeliLevelled(q, fx, fz, 2);  // two easings in one step
             if (Quaternion::Angle(q, level) > kHeliLevelTurn) body.SetRotation(level);
         }
