@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 
+#include <xmmintrin.h>
+
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
@@ -32,6 +34,32 @@ void RigidbodyHeliBody::AddRelativeTorque(const Vector3& t) { rb_.AddRelativeTor
 namespace {
 
 float Asin(float v) { return std::asin(Mathf::Clamp(v, -1.0f, 1.0f)); }
+
+// One rotation turning the many vectors of a step: q * v as Quaternion's operator* works it out
+// (v + 2w (u x v) + u x 2(u x v)), its three components side by side in SSE registers. The same
+// products and sums in the same order and no fused multiply-add: the same bits.
+class StepTurn {
+public:
+    explicit StepTurn(const Quaternion& q) : u_(_mm_setr_ps(q.x, q.y, q.z, 0)), w_(_mm_set1_ps(q.w)) {}
+
+    Vector3 operator*(const Vector3& v) const {
+        const __m128 a = _mm_setr_ps(v.x, v.y, v.z, 0);
+        const __m128 t = _mm_mul_ps(Cross(u_, a), _mm_set1_ps(2.0f));
+        alignas(16) float r[4];
+        _mm_store_ps(r, _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(t, w_)), Cross(u_, t)));
+        return {r[0], r[1], r[2]};
+    }
+
+private:
+    // (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x), as Vector3::Cross.
+    static __m128 Cross(__m128 a, __m128 b) {
+        const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)), bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+        return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+    }
+
+    __m128 u_, w_;
+};
 
 }  // namespace
 
@@ -78,7 +106,8 @@ void HeliController2::FixedUpdate() {
 void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     const float rv = rotor_Velocity, F = max_Rotor_Force;
     // The rotation, its inverse, the body's up and its speed, each worked out once for the step.
-    const Quaternion q = body.Rotation(), toBody = Quaternion::Inverse(q);
+    const Quaternion rotation = body.Rotation();
+    const StepTurn q(rotation), toBody(Quaternion::Inverse(rotation));
     const Vector3 vel = body.Velocity(), up = q * Vector3::Up();
     const float speed = vel.Magnitude();
     dragDirection = toBody * vel;
@@ -115,8 +144,8 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     if (!HeliLevellingTooSmall(HeliTiltAtMost(up), fx, fz)) {
         const float tilt = Vector3::Angle(Vector3::Up(), up);
         if (tilt < max_rot_angle && !HeliLevellingTooSmall(tilt, fx, fz)) {
-            Quaternion level = HeliLevelled(q, fx, fz, 2);  // two easings in one step
-            if (Quaternion::Angle(q, level) > kHeliLevelTurn) body.SetRotation(level);
+            Quaternion level = HeliLevelled(rotation, fx, fz, 2);  // two easings in one step
+            if (Quaternion::Angle(rotation, level) > kHeliLevelTurn) body.SetRotation(level);
         }
     }
     if (myStabForce) {
