@@ -63,6 +63,9 @@ Quaternion HeliLevelled(const Quaternion& q, float fx, float fz, int times = 1);
 // its up axis and the world's) by kHeliLevelTurn: the levelling would leave the body as it is, and
 // need not be worked out.
 bool HeliLevellingTooSmall(float tilt, float fx, float fz);
+// At least Vector3::Angle(Vector3::Up(), up), in degrees, without its atan2: where this bound is
+// too small already, so is the tilt.
+float HeliTiltAtMost(const Vector3& up);
 
 // What the force models act on: the vehicle's rigid body, or a recording stand-in in tests.
 class IHeliBody {

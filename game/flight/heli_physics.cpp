@@ -1,5 +1,8 @@
 // HeliController2: the physics step and its three force models (rotor force, torque, UFO).
 #include <cmath>
+#include <limits>
+
+#include <xmmintrin.h>
 
 #include "engine/core/app.h"
 #include "engine/core/transform.h"
@@ -15,13 +18,48 @@ Quaternion RigidbodyHeliBody::Rotation() const { return rb_.Rotation(); }
 void RigidbodyHeliBody::SetRotation(const Quaternion& q) { rb_.SetRotation(q); }
 void RigidbodyHeliBody::AddForce(const Vector3& f) { rb_.AddForce(f); }
 void RigidbodyHeliBody::AddRelativeForce(const Vector3& f) { rb_.AddRelativeForce(f); }
-void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) { rb_.AddForceAtPosition(f, p); }
+// A force at a point is that force and the torque of its arm about the centre of mass, added as
+// the rigid body adds them itself; a force or point not finite is left to the body to refuse.
+void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
+    if (!f.IsFinite() || !p.IsFinite()) {
+        rb_.AddForceAtPosition(f, p);
+        return;
+    }
+    rb_.AddForce(f);
+    rb_.AddTorque(Vector3::Cross(p - rb_.WorldCenterOfMass(), f));
+}
 void RigidbodyHeliBody::AddTorque(const Vector3& t) { rb_.AddTorque(t); }
 void RigidbodyHeliBody::AddRelativeTorque(const Vector3& t) { rb_.AddRelativeTorque(t); }
 
 namespace {
 
 float Asin(float v) { return std::asin(Mathf::Clamp(v, -1.0f, 1.0f)); }
+
+// One rotation turning the many vectors of a step: q * v as Quaternion's operator* works it out
+// (v + 2w (u x v) + u x 2(u x v)), its three components side by side in SSE registers. The same
+// products and sums in the same order and no fused multiply-add: the same bits.
+class StepTurn {
+public:
+    explicit StepTurn(const Quaternion& q) : u_(_mm_setr_ps(q.x, q.y, q.z, 0)), w_(_mm_set1_ps(q.w)) {}
+
+    Vector3 operator*(const Vector3& v) const {
+        const __m128 a = _mm_setr_ps(v.x, v.y, v.z, 0);
+        const __m128 t = _mm_mul_ps(Cross(u_, a), _mm_set1_ps(2.0f));
+        alignas(16) float r[4];
+        _mm_store_ps(r, _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(t, w_)), Cross(u_, t)));
+        return {r[0], r[1], r[2]};
+    }
+
+private:
+    // (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x), as Vector3::Cross.
+    static __m128 Cross(__m128 a, __m128 b) {
+        const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)), aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)), bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+        return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+    }
+
+    __m128 u_, w_;
+};
 
 }  // namespace
 
@@ -44,6 +82,15 @@ bool HeliLevellingTooSmall(float tilt, float fx, float fz) {
     return reach * (tilt + 1e-4f) < 0.4f * kHeliLevelTurn;
 }
 
+// The angle is at most its tangent, |(x, z)| / y. Vector3::Angle normalises `up` and takes an
+// atan2, which round by a few parts in 1e7, and squares too small to keep leave it less than 1e-6
+// degrees off; the bound allows a part in 1e3 and 1e-6 degrees over them. A body leaning 60
+// degrees or more, or an up not finite, has no bound (infinity or NaN).
+float HeliTiltAtMost(const Vector3& up) {
+    if (!(up.y >= 0.5f)) return std::numeric_limits<float>::infinity();
+    return std::sqrt(up.x * up.x + up.z * up.z) / up.y * Mathf::Rad2Deg * 1.001f + 1e-6f;
+}
+
 void HeliController2::FixedUpdate() {
     if (destroyed || !rb_) return;
     RigidbodyHeliBody body(*rb_);
@@ -59,7 +106,8 @@ void HeliController2::FixedUpdate() {
 void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
     const float rv = rotor_Velocity, F = max_Rotor_Force;
     // The rotation, its inverse, the body's up and its speed, each worked out once for the step.
-    const Quaternion q = body.Rotation(), toBody = Quaternion::Inverse(q);
+    const Quaternion rotation = body.Rotation();
+    const StepTurn q(rotation), toBody(Quaternion::Inverse(rotation));
     const Vector3 vel = body.Velocity(), up = q * Vector3::Up();
     const float speed = vel.Magnitude();
     dragDirection = toBody * vel;
@@ -89,14 +137,15 @@ void HeliController2::HeliPhysics1(IHeliBody& body, float dt) {
         angDragForces = -Vector3::Scale(angDragDirection, angDrag) * w.Magnitude();
         body.AddTorque(q * angDragForces);
     }
-    const float tilt = Vector3::Angle(Vector3::Up(), up);
-    if (tilt < max_rot_angle) {
-        float e = dt * (rv + 0.05f);
-        float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
-        // Level already (no teleport) when the easing cannot reach the least turn, as when hovering.
-        if (!HeliLevellingTooSmall(tilt, fx, fz)) {
-            Quaternion level = HeliLevelled(q, fx, fz, 2);  // two easings in one step
-            if (Quaternion::Angle(q, level) > kHeliLevelTurn) body.SetRotation(level);
+    const float e = dt * (rv + 0.05f);
+    const float fx = e * pitchTurnStabylizer * 0.5f, fz = e * pitchTurnStabylizer;
+    // Level already (no teleport) when the easing cannot reach the least turn, as when hovering:
+    // a bound of the tilt tells that mostly, and the tilt itself is worked out only when it does not.
+    if (!HeliLevellingTooSmall(HeliTiltAtMost(up), fx, fz)) {
+        const float tilt = Vector3::Angle(Vector3::Up(), up);
+        if (tilt < max_rot_angle && !HeliLevellingTooSmall(tilt, fx, fz)) {
+            Quaternion level = HeliLevelled(rotation, fx, fz, 2);  // two easings in one step
+            if (Quaternion::Angle(rotation, level) > kHeliLevelTurn) body.SetRotation(level);
         }
     }
     if (myStabForce) {

@@ -304,5 +304,23 @@ TEST(HeliController2, LevellingIsLeftOutOnlyWhereItWouldNotTurnTheBody) {
     EXPECT_EQ(wrong, 0) << "skipped a levelling that turns the body, e.g. " << example;
 }
 
+TEST(HeliController2, TheTiltBoundIsNeverBelowTheTilt) {
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto logUniform = [&](float lo, float hi) { return lo * std::pow(hi / lo, unit(rng)); };
+    auto sign = [&] { return unit(rng) < 0.5f ? -1.0f : 1.0f; };
+    int below = 0;
+    std::string example;
+    for (int i = 0; i < 200000; ++i) {
+        // Bodies turned by up to 60 degrees, and up vectors leaning down to where their squares are lost.
+        Vector3 up = i % 2 ? Quaternion::Euler(sign() * logUniform(1e-6f, 60), unit(rng) * 360, sign() * logUniform(1e-6f, 60)) *
+                                 Vector3::Up()
+                           : Vector3{sign() * logUniform(1e-30f, 0.5f), 0.5f + unit(rng), sign() * logUniform(1e-30f, 0.5f)};
+        const float tilt = Vector3::Angle(Vector3::Up(), up), bound = HeliTiltAtMost(up);
+        if (!(bound >= tilt) && below++ == 0) example = "tilt " + std::to_string(tilt) + ", bound " + std::to_string(bound);
+    }
+    EXPECT_EQ(below, 0) << "a bound below the tilt, e.g. " << example;
+}
+
 }  // namespace
 }  // namespace pw
