@@ -1107,11 +1107,16 @@ void PhysicsWorld::Sync() {
     // to put back into Bullet, a MovePosition. Work that this pass leaves is noted again.
     const bool bodyWork = bodyWork_;
     bodyWork_ = false;
+    // What SyncBody finds to do for a body that did not move: a compound to rebuild, a re-add, a
+    // MovePosition, and, in the field pass, fields Bullet has not been given. A body with none of
+    // them is passed by here, without the call.
+    auto workLeft = [](const Rigidbody& rb) {
+        return rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_;
+    };
     for (size_t i = 0; (fields || bodyWork) && i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.syncedInPass_ == pass) continue;   // compared above with its moved transform
-        if (fields || rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_)
-            SyncBody(rb);
+        if (workLeft(rb) || (fields && rb.FieldsChanged())) SyncBody(rb);
     }
     SyncJoints();
     posesUnchanged_ = false;
