@@ -552,6 +552,8 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
 // it with the moved ones): a built one whose own fields stand is as it was. An unresolved one, or
 // one with no shape of its own (a wheel, which only a move can change), has nothing to do either.
 bool PhysicsWorld::FieldsStand(const Collider& c) {
+    // The field pass's common case ahead of the switch: a test and a branch, not a jump table.
+    if (c.fieldCheck_ == Collider::FieldCheck::Compare24) return c.isTrigger == c.trigger_ && c.Shape24Stands();
     switch (c.fieldCheck_) {
         case Collider::FieldCheck::Nothing: return true;
         case Collider::FieldCheck::Unbuilt: return false;
@@ -1094,8 +1096,18 @@ void PhysicsWorld::Sync() {
     const bool fields = !impl_->query || !impl_->inFrame || !impl_->fieldsSeen;
     if (fields) {
         impl_->fieldsSeen = impl_->inFrame;
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            if (colliders_[i]->syncedInPass_ != pass && !FieldsStand(*colliders_[i])) SyncCollider(*colliders_[i]);
+        // The fields first: most stand, and what a move placed again this pass is rarely a change.
+        // The list is held in registers between syncs, and read again after each (as an index
+        // loop would read it).
+        Collider* const* list = colliders_.data();
+        size_t count = colliders_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Collider& c = *list[i];
+            if (FieldsStand(c) || c.syncedInPass_ == pass) continue;
+            SyncCollider(c);
+            list = colliders_.data();
+            count = colliders_.size();
+        }
     }
     posesUnchanged_ = false;
     for (size_t i = 0; i < impl_->movedBodies.size(); ++i) {
@@ -1107,11 +1119,16 @@ void PhysicsWorld::Sync() {
     // to put back into Bullet, a MovePosition. Work that this pass leaves is noted again.
     const bool bodyWork = bodyWork_;
     bodyWork_ = false;
+    // What SyncBody finds to do for a body that did not move: a compound to rebuild, a re-add, a
+    // MovePosition, and, in the field pass, fields Bullet has not been given. A body with none of
+    // them is passed by here, without the call.
+    auto workLeft = [](const Rigidbody& rb) {
+        return rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_;
+    };
     for (size_t i = 0; (fields || bodyWork) && i < bodies_.size(); ++i) {
         Rigidbody& rb = *bodies_[i];
         if (rb.syncedInPass_ == pass) continue;   // compared above with its moved transform
-        if (fields || rb.shapeDirty_ || !rb.inBullet_ || rb.readd_ || rb.hasMovePosition_ || rb.hasMoveRotation_)
-            SyncBody(rb);
+        if (workLeft(rb) || (fields && rb.FieldsChanged())) SyncBody(rb);
     }
     SyncJoints();
     posesUnchanged_ = false;

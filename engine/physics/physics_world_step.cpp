@@ -27,6 +27,10 @@ constexpr float kWheelSettled = 1e-6f;
 
 Vector3 Mul(const Vector3& a, const btVector3& f) { return {a.x * f.x(), a.y * f.y(), a.z * f.z()}; }
 
+// The wheel's drawn spin angle after a step's turn, within one turn: an angle inside a turn already
+// is the one fmod would give back, so only one that left it is wrapped.
+float WrapSpin(float degrees) { return std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f); }
+
 }  // namespace
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -105,8 +109,11 @@ void PhysicsWorld::PreStep(float dt) {
             continue;
         }
         bool input = rb.pendingInput_;
-        for (WheelCollider* w : rb.wheels_)
-            if (w->motorTorque != 0 && w->IsActiveAndEnabled()) input = true;
+        // A driven wheel's part is read here, once for this step: the wheel pass below takes it.
+        for (WheelCollider* w : rb.wheels_) {
+            w->liveRead_ = w->motorTorque != 0;
+            if (w->liveRead_ && (w->live_ = w->IsActiveAndEnabled())) input = true;
+        }
         if (!b.isActive()) {
             if (!input) {
                 if (rb.pendingInput_) rb.ClearPending();
@@ -349,8 +356,9 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     bool anyWheel = false;
     Transform& bodyPose = *rb.transform_;
     for (WheelCollider* wh : rb.wheels_) {
-        // Whether the wheel takes part is read once here: nothing below runs game code.
-        wh->live_ = wh->IsActiveAndEnabled();
+        // Whether the wheel takes part is read once a step (a driven wheel's by the pre-step pass):
+        // nothing between there and the end of this pass runs game code.
+        if (!wh->liveRead_) wh->live_ = wh->IsActiveAndEnabled();
         if (!wh->live_) continue;
         // The wheel is placed from the body's pose: its own transforms' world matrices are read
         // only when something between it and the body moved, not every step the body moves.
@@ -384,15 +392,18 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         float radius = std::max(1e-3f, wc.radius);
         float travel = std::max(0.0f, wc.suspensionDistance);
         float wheelInertia = 0.5f * std::max(1e-3f, wc.mass) * radius * radius;
-        Transform& t = wc.GetTransform();
         Vector3 up = wc.axisUp_;
         Vector3 top = wc.top_;
-        QueryRule f;
-        f.mask = collide_[wc.GetGameObject().Layer()];
-        f.hitTriggers = false;
-        f.ignore = &b;
         RaycastHit hit;
-        if (!NearRayQuery(top, -up, travel + radius, f, hit)) {
+        auto onGround = [&] {
+            QueryRule f;
+            f.mask = collide_[wc.GetGameObject().Layer()];
+            f.hitTriggers = false;
+            f.ignore = &b;
+            return NearRayQuery(top, -up, travel + radius, f, hit);
+        };
+        // With nothing near the wheels no ray can meet ground: the wheel is in the air unasked.
+        if (near_.empty() || !onGround()) {
             // In the air: the motor spins the wheel up, the brake and the damping rate slow it.
             wc.compression_ = 0;
             wc.load_ = 0;
@@ -401,7 +412,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
             wc.angularVelocity_ = Mathf::MoveTowards(wc.angularVelocity_, 0.0f,
                                                      std::max(0.0f, wc.brakeTorque) / wheelInertia * dt);
             wc.spinExcess_ = 0;
-            wc.spinAngle_ = std::fmod(wc.spinAngle_ + wc.angularVelocity_ * Mathf::Rad2Deg * dt, 360.0f);
+            wc.spinAngle_ = WrapSpin(wc.spinAngle_ + wc.angularVelocity_ * Mathf::Rad2Deg * dt);
             continue;
         }
         wc.grounded_ = true;
@@ -430,6 +441,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
         wc.accUp_ = 0;
 
         // Friction frame on the ground.
+        Transform& t = wc.GetTransform();
         Vector3 rolling = Quaternion::AngleAxis(wc.steerAngle, up) * t.Forward();
         Vector3 fwd = Vector3::ProjectOnPlane(rolling, hit.normal).Normalized();
         Vector3 side = Vector3::Cross(hit.normal, fwd).Normalized();
@@ -538,7 +550,7 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
             wc.angularVelocity_ = vf / radius + wc.spinExcess_;
             wc.hit_.forwardSlip = vf - wc.angularVelocity_ * radius;
         }
-        wc.spinAngle_ = std::fmod(wc.spinAngle_ + wc.angularVelocity_ * Mathf::Rad2Deg * dt, 360.0f);
+        wc.spinAngle_ = WrapSpin(wc.spinAngle_ + wc.angularVelocity_ * Mathf::Rad2Deg * dt);
         if (Rigidbody* ground = wc.groundBody_) {
             Vector3 j = wc.up_ * (wc.load_ * dt) + wc.fwd_ * (wc.driveApplied_ * dt + wc.accForward_) + wc.side_ * wc.accSide_;
             ground->AddForceAtPosition(-j / dt, wc.hit_.point, ForceMode::Force);

@@ -104,6 +104,7 @@ private:
 
     bool grounded_ = false;
     bool live_ = false;             // active and enabled, read once per step by the wheel pass
+    bool liveRead_ = false;         // live_ was read this step before the wheel pass (a driven wheel)
     WheelHit hit_;
     float compression_ = 0;        // m, 0 = fully extended
     float angularVelocity_ = 0;    // rad/s of spin
