@@ -45,7 +45,9 @@ void AudioSystem::OnFrameBegin() {
     for (size_t i = 0; i < sources_.size(); ++i) {  // by index: a source may be added meanwhile
         AudioSource* s = sources_[i].Get();
         if (!s) { dead = true; continue; }
-        s->Advance(dt, paused_);
+        // A source stopped or paused with no one-shot left has nothing to advance (most of a
+        // scene's sources wait silent most of the time): the call is spared.
+        if (s->IsPlaying() || s->OneShotCount() > 0) s->Advance(dt, paused_);
     }
     if (dead) sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](auto& r) { return !r; }), sources_.end());
     if (std::any_of(listeners_.begin(), listeners_.end(), [](auto& r) { return !r; }))

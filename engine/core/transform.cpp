@@ -65,7 +65,8 @@ void Transform::AddFollowedUp(int delta) const {
 
 namespace {
 // TRS of a rotation known to be of unit length (local rotations are normalised when set), which
-// spares Matrix4x4::TRS's normalisation: the world cache rebuilds this for every moved transform.
+// spares Matrix4x4::TRS's normalisation: the world cache rebuilds this for every moved transform
+// whose matrix is read.
 Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
@@ -85,58 +86,80 @@ Matrix4x4 UnitTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
     r.m[14] = p.z;
     return r;
 }
-// a * b for two matrices of that kind (bottom row 0 0 0 1, as every world matrix here is): the
-// bottom row is not worked out, and the translation column is a.MultiplyPoint3x4 of b's, to the bit.
+// a * b for two matrices of that kind (bottom row 0 0 0 1, as every world matrix here is): each of
+// the product's first three columns is a's first three columns weighted by b's, and its
+// translation is a's transform of b's translation. A world position is worked out on its own the
+// same way (Transform::Recompute), so it has the bits the matrix's translation would have.
 #if defined(__SSE2__)
-// A column at a time: each of r's columns is a's first three columns weighted by b's column, in
-// the order the scalar sum adds them (no fused multiply-add, so the same bits).
-Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+// a column at a time, in the order the scalar sum adds them (no fused multiply-add, so the same bits).
+__m128 Weighted(const Matrix4x4& a, float x, float y, float z) {
     const __m128 a0 = _mm_loadu_ps(&a.m[0]), a1 = _mm_loadu_ps(&a.m[4]), a2 = _mm_loadu_ps(&a.m[8]);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(x)), _mm_mul_ps(a1, _mm_set1_ps(y))),
+                      _mm_mul_ps(a2, _mm_set1_ps(z)));
+}
+Vector3 AffinePoint(const Matrix4x4& a, const Vector3& p) {
+    alignas(16) float r[4];
+    _mm_store_ps(r, _mm_add_ps(Weighted(a, p.x, p.y, p.z), _mm_loadu_ps(&a.m[12])));
+    return {r[0], r[1], r[2]};
+}
+// a * b with `translation` (AffinePoint(a, b's translation), worked out already) as its last column.
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b, const Vector3& translation) {
     const __m128 rows = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));   // the top three rows
     Matrix4x4 r;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 3; ++c) {
         const float* col = &b.m[c * 4];
-        __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a0, _mm_set1_ps(col[0])), _mm_mul_ps(a1, _mm_set1_ps(col[1]))),
-                              _mm_mul_ps(a2, _mm_set1_ps(col[2])));
-        if (c == 3) v = _mm_add_ps(v, _mm_loadu_ps(&a.m[12]));
         // The bottom row stays as the identity has it.
-        v = _mm_or_ps(_mm_and_ps(v, rows), _mm_andnot_ps(rows, _mm_loadu_ps(&r.m[c * 4])));
-        _mm_storeu_ps(&r.m[c * 4], v);
+        const __m128 v = Weighted(a, col[0], col[1], col[2]);
+        _mm_storeu_ps(&r.m[c * 4], _mm_or_ps(_mm_and_ps(v, rows), _mm_andnot_ps(rows, _mm_loadu_ps(&r.m[c * 4]))));
     }
+    r.m[12] = translation.x;
+    r.m[13] = translation.y;
+    r.m[14] = translation.z;
     return r;
 }
 #else
-Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+Vector3 AffinePoint(const Matrix4x4& a, const Vector3& p) {
+    float r[3];
+    for (int row = 0; row < 3; ++row)
+        r[row] = a.m[row] * p.x + a.m[4 + row] * p.y + a.m[8 + row] * p.z + a.m[12 + row];
+    return {r[0], r[1], r[2]};
+}
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b, const Vector3& translation) {
     Matrix4x4 r;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 3; ++c) {
         const float* col = &b.m[c * 4];
         for (int row = 0; row < 3; ++row)
             r.m[c * 4 + row] = a.m[row] * col[0] + a.m[4 + row] * col[1] + a.m[8 + row] * col[2];
     }
-    r.m[12] += a.m[12];
-    r.m[13] += a.m[13];
-    r.m[14] += a.m[14];
+    r.m[12] = translation.x;
+    r.m[13] = translation.y;
+    r.m[14] = translation.z;
     return r;
 }
 #endif
 }  // namespace
 
+// The world position needs the parent's matrix but not this one's: the matrix is built when it
+// is read (most moved leaves, a trail's tip or a camera, are read for their pose alone).
 void Transform::Recompute() const {
-    const Matrix4x4 local = UnitTRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        parent_->Refresh();
-        localToWorld_ = AffineProduct(parent_->localToWorld_, local);
-        worldPosition_ = {localToWorld_.m[12], localToWorld_.m[13], localToWorld_.m[14]};
+        worldPosition_ = AffinePoint(parent_->LocalToWorldMatrix(), localPosition_);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         lossyScale_ = Vector3::Scale(parent_->lossyScale_, localScale_);
     } else {
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         lossyScale_ = localScale_;
-        localToWorld_ = local;
     }
     worldStale_ = false;
+    matrixStale_ = true;
     ++worldVersion_;
+}
+
+void Transform::BuildMatrix() const {
+    const Matrix4x4 local = UnitTRS(localPosition_, localRotation_, localScale_);
+    localToWorld_ = parent_ ? AffineProduct(parent_->LocalToWorldMatrix(), local, worldPosition_) : local;
+    matrixStale_ = false;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
@@ -161,20 +184,26 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
 
+namespace {
+// v undone of a local scale s (an axis of scale 0 gives 0). A scale of one, as most are, leaves v
+// as it is: v times 1 / 1 is v to the bit.
+Vector3 Unscaled(const Vector3& v, const Vector3& s) {
+    if (s == Vector3::One()) return v;
+    auto inv = [](float k) { return k == 0 ? 0.0f : 1.0f / k; };
+    return Vector3{v.x * inv(s.x), v.y * inv(s.y), v.z * inv(s.z)};
+}
+}  // namespace
+
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 v = parent_ ? parent_->InverseTransformPoint(p) : p;
-    v = Quaternion::Inverse(localRotation_) * (v - localPosition_);
-    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
-    return Vector3{v.x * inv(localScale_.x), v.y * inv(localScale_.y), v.z * inv(localScale_.z)};
+    return Unscaled(Quaternion::Inverse(localRotation_) * (v - localPosition_), localScale_);
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const { return LocalToWorldMatrix().MultiplyVector(v); }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 r = parent_ ? parent_->InverseTransformVector(v) : v;
-    r = Quaternion::Inverse(localRotation_) * r;
-    auto inv = [](float s) { return s == 0 ? 0.0f : 1.0f / s; };
-    return Vector3{r.x * inv(localScale_.x), r.y * inv(localScale_.y), r.z * inv(localScale_.z)};
+    return Unscaled(Quaternion::Inverse(localRotation_) * r, localScale_);
 }
 
 void Transform::Translate(const Vector3& d, Space space) {

@@ -46,7 +46,11 @@ public:
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
     void SetUp(const Vector3& u) { SetRotation(Quaternion::FromToRotation(Vector3::Up(), u) ); }
 
-    const Matrix4x4& LocalToWorldMatrix() const { Refresh(); return localToWorld_; }
+    const Matrix4x4& LocalToWorldMatrix() const {
+        Refresh();
+        if (matrixStale_) BuildMatrix();
+        return localToWorld_;
+    }
     Matrix4x4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -112,6 +116,8 @@ private:
         if (worldStale_) Recompute();
     }
     void Recompute() const;
+    // Builds the local-to-world matrix of a transform whose other world values are fresh.
+    void BuildMatrix() const;
 
     uint64_t version_ = 0;
     mutable uint32_t watchCount_ = 0;   // how many times the watch (below) follows it
@@ -126,6 +132,9 @@ private:
     // The watch that follows this transform (TransformWatch): whether it is in the watch's moved
     // list, and its place in the watch's list.
     mutable bool watchQueued_ = false;
+    // Whether `localToWorld_` is behind the other world values (built on its first read after a
+    // recomputation); meaningful only while `worldStale_` is false.
+    mutable bool matrixStale_ = true;
     mutable uint32_t watchIndex_ = 0;
     mutable TransformWatch* watch_ = nullptr;
     Transform* parent_ = nullptr;
