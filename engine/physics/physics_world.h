@@ -191,6 +191,9 @@ private:
     // Brings the world up to date for a query through `filter`: transforms, then the boxes of the
     // bodies it can meet.
     void PrepareQuery(const QueryFilter& filter);
+    // A query's Sync() would find nothing to do: a query after the frame's step or an earlier
+    // query, with nothing moved or left to do since (physics_world_impl.h).
+    bool QuerySyncIdle() const;
     void RefreshBoxesForWheels();
     // Whether the write-back of `rb` moves only what is its own: no other body below it and every
     // collider filed. The step then need not hear of the transforms the write moves.

@@ -211,6 +211,11 @@ struct PhysicsWorld::Impl {
     uint32_t stepCount = 0;
 };
 
+inline bool PhysicsWorld::QuerySyncIdle() const {
+    return impl_->inFrame && impl_->fieldsSeen && !proxiesDirty_ && !attachDirty_ && !bodyWork_ &&
+           !impl_->watch.AnyMoved();
+}
+
 // Friction given to every Bullet object: Bullet multiplies the two, so each pair gets 0.6.
 inline constexpr float kObjectFriction = 0.7745967f;
 

@@ -327,9 +327,13 @@ bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, f
 }
 
 void PhysicsWorld::PrepareQuery(const QueryFilter& filter) {
-    impl_->query = true;
-    Sync();
-    impl_->query = false;
+    // With nothing to sync, Sync() would only build the joints still waiting for their
+    // constraints: a world without joints skips the call.
+    if (!joints_.empty() || !QuerySyncIdle()) {
+        impl_->query = true;
+        Sync();
+        impl_->query = false;
+    }
     const uint32_t layers = staleLayers_ & filter.mask.value;
     if (layers == 0) return;
     impl_->world.UpdateAabbsOn(layers);

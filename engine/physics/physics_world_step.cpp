@@ -96,6 +96,7 @@ void PhysicsWorld::RefreshBoxesForWheels() {
 
 void PhysicsWorld::PreStep(float dt) {
     if (staleLayers_ && !wheels_.empty()) RefreshBoxesForWheels();
+    const uint64_t hierarchyEpoch = app_.HierarchyEpoch();
     for (Rigidbody* rbp : bodies_) {
         Rigidbody& rb = *rbp;
         if (!rb.inBullet_) continue;
@@ -109,11 +110,8 @@ void PhysicsWorld::PreStep(float dt) {
             continue;
         }
         bool input = rb.pendingInput_;
-        // A driven wheel's part is read here, once for this step: the wheel pass below takes it.
-        for (WheelCollider* w : rb.wheels_) {
-            w->liveRead_ = w->motorTorque != 0;
-            if (w->liveRead_ && (w->live_ = w->IsActiveAndEnabled())) input = true;
-        }
+        for (WheelCollider* w : rb.wheels_)
+            if (w->motorTorque != 0 && w->Live(hierarchyEpoch)) input = true;
         if (!b.isActive()) {
             if (!input) {
                 if (rb.pendingInput_) rb.ClearPending();
@@ -355,11 +353,9 @@ void PhysicsWorld::ApplyWheels(Rigidbody& rb, float dt, Vector3& v, Vector3& w) 
     Vector3 lo(kInfinity, kInfinity, kInfinity), hi = -lo;
     bool anyWheel = false;
     Transform& bodyPose = *rb.transform_;
+    const uint64_t hierarchyEpoch = app_.HierarchyEpoch();
     for (WheelCollider* wh : rb.wheels_) {
-        // Whether the wheel takes part is read once a step (a driven wheel's by the pre-step pass):
-        // nothing between there and the end of this pass runs game code.
-        if (!wh->liveRead_) wh->live_ = wh->IsActiveAndEnabled();
-        if (!wh->live_) continue;
+        if (!wh->Live(hierarchyEpoch)) continue;   // nothing from the pre-step pass to here runs game code
         // The wheel is placed from the body's pose: its own transforms' world matrices are read
         // only when something between it and the body moved, not every step the body moves.
         Transform& t = *wh->transform_;

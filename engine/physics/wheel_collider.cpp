@@ -24,9 +24,13 @@ void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
 
 std::unique_ptr<btCollisionShape> WheelCollider::BuildShape(const Vector3&, bool) { return nullptr; }
 
-void WheelCollider::OnEnable() { Collider::OnEnable(); }
+void WheelCollider::OnEnable() {
+    liveEpoch_ = 0;
+    Collider::OnEnable();
+}
 
 void WheelCollider::OnDisable() {
+    liveEpoch_ = 0;
     Collider::OnDisable();
     grounded_ = false;
     groundBody_ = nullptr;

@@ -102,9 +102,21 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    // Whether the wheel takes part in a step: active and enabled, as read at the App's hierarchy
+    // epoch `liveEpoch_` (0: not read). Showing, hiding or destroying an object moves the epoch;
+    // enabling or disabling the wheel runs OnEnable or OnDisable, which clear the reading. So the
+    // step reads the wheel's object only after one of those, not every step.
+    bool Live(uint64_t hierarchyEpoch) {
+        if (liveEpoch_ != hierarchyEpoch) {
+            live_ = IsActiveAndEnabled();
+            liveEpoch_ = hierarchyEpoch;
+        }
+        return live_;
+    }
+
     bool grounded_ = false;
-    bool live_ = false;             // active and enabled, read once per step by the wheel pass
-    bool liveRead_ = false;         // live_ was read this step before the wheel pass (a driven wheel)
+    bool live_ = false;             // as Live() last read it
+    uint64_t liveEpoch_ = 0;
     WheelHit hit_;
     float compression_ = 0;        // m, 0 = fully extended
     float angularVelocity_ = 0;    // rad/s of spin

@@ -40,6 +40,14 @@ Aircraft MakeAircraft(PhysicsApp& p, const Vector3& at, const Quaternion& rotati
     return a;
 }
 
+// The aircraft parked on flat ground for a second.
+Aircraft ParkAircraft(PhysicsApp& p) {
+    p.Ground(0);
+    Aircraft a = MakeAircraft(p, {0, 0.15f, 0});
+    p.app.RunFor(1.0);
+    return a;
+}
+
 // Ground tilted by `degrees` about `axis`, its top through the origin.
 void SlopedGround(PhysicsApp& p, const Vector3& axis, float degrees) {
     GameObject& g = p.Ground(0);
@@ -167,9 +175,7 @@ TEST(Wheels, AWheelMovedOnTheBodyCastsFromItsNewPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PhysicsApp p;
-        p.Ground(0);
-        Aircraft a = MakeAircraft(p, {0, 0.15f, 0});
-        p.app.RunFor(1.0);
+        Aircraft a = ParkAircraft(p);
         ASSERT_TRUE(a.nose->IsGrounded());
         a.body->SetVelocity({0, 0, 0.5f});   // rolling: the body moves every step
         c.raise(*a.nose, 1.0f);
@@ -179,6 +185,33 @@ TEST(Wheels, AWheelMovedOnTheBodyCastsFromItsNewPlace) {
         c.raise(*a.nose, -1.0f);
         p.RunSteps(1);
         EXPECT_TRUE(a.nose->IsGrounded()) << "let down";
+    }
+}
+
+// A wheel switched off, or on an object hidden, carries nothing (the nose starts to sink) and
+// carries again once back, with nothing else in the scene changing meanwhile.
+TEST(Wheels, AWheelSwitchedOffOrHiddenCarriesAgainOnceBack) {
+    struct Case {
+        const char* what;
+        void (*set)(WheelCollider& w, bool on);
+    } cases[] = {
+        {"enabled", [](WheelCollider& w, bool on) { w.SetEnabled(on); }},
+        {"object shown", [](WheelCollider& w, bool on) { w.GetGameObject().SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsApp p;
+        Aircraft a = ParkAircraft(p);
+        ASSERT_TRUE(a.nose->IsGrounded());
+        const float parked = a.nose->GetTransform().Position().y;
+        c.set(*a.nose, false);
+        p.RunSteps(3);
+        EXPECT_FALSE(a.nose->IsGrounded());
+        EXPECT_LT(a.nose->GetTransform().Position().y, parked - 0.002f) << "the nose sinks without it";
+        c.set(*a.nose, true);
+        p.app.RunFor(1.0);
+        EXPECT_TRUE(a.nose->IsGrounded());
+        EXPECT_NEAR(a.nose->GetTransform().Position().y, parked, 0.01f) << "and is carried again";
     }
 }
 
