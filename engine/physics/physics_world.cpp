@@ -906,9 +906,15 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb, const Vector3& position, const Qu
     t.SetPositionAndRotation(position, rotation);
     if (!rb.body_ || !rb.inBullet_ || rb.shapeDirty_) return;   // the next sync builds it there
     rb.body_->setCenterOfMassTransform(CenterOfMassPose(rb, position, rotation));
-    if (!rb.appliedKinematic_) rb.body_->activate(true);
-    else rb.kinematicMoved_ = true;
-    impl_->world.updateSingleAabb(rb.body_.get());
+    if (!rb.appliedKinematic_) {
+        // Awake now, so the step boxes it again: until then its box is stale on its layers, which
+        // a query refreshes before it looks (a plane levelled in flight is re-aimed many steps).
+        rb.body_->activate(true);
+        staleLayers_ |= rb.proxy_.layerBits;
+    } else {
+        rb.kinematicMoved_ = true;
+        impl_->world.updateSingleAabb(rb.body_.get());
+    }
     rb.signature_ = PoseSignature(&t, nullptr);
     rb.syncedPosition_ = t.Position();
     rb.syncedRotation_ = t.Rotation();

@@ -399,3 +399,29 @@ TEST(Queries, AfterStepsABodyAndABodyItsParentCarriesAreWhereTheirObjectsAre) {
 
 }  // namespace
 }  // namespace pw
+
+namespace pw {
+namespace {
+
+// A body set somewhere else between steps is boxed again by the next step; a query before it,
+// also one after an earlier query on the body's layer, finds it at its new place.
+TEST(Queries, ABodyPutElsewhereBetweenStepsIsFoundThereAtOnce) {
+    PhysicsApp p;
+    Rigidbody& box = p.Box("Box", {0, 100, 0});
+    box.useGravity = false;
+    box.GetGameObject().SetLayer(4);
+    p.RunSteps(1);
+    const LayerMask layer{1u << 4};
+    RaycastHit hit;
+    ASSERT_TRUE(p.world->Raycast({0, 105, 0}, {0, -1, 0}, hit, 10, {layer}));
+    box.SetPosition({10, 100, 0});
+    ASSERT_TRUE(p.world->Raycast({10, 105, 0}, {0, -1, 0}, hit, 10, {layer})) << "at its new place";
+    EXPECT_EQ(hit.rigidbody, &box);
+    EXPECT_FALSE(p.world->Raycast({0, 105, 0}, {0, -1, 0}, hit, 10, {layer})) << "gone from the old one";
+    box.SetRotation(Quaternion::Euler({0, 0, 45}));
+    ASSERT_TRUE(p.world->Raycast({10.65f, 105, 0}, {0, -1, 0}, hit, 10, {layer})) << "a corner turned out";
+    EXPECT_EQ(hit.rigidbody, &box);
+}
+
+}  // namespace
+}  // namespace pw
