@@ -13,6 +13,10 @@ namespace pw {
 
 Collider::Collider() = default;
 
+// The shape fields are kept and compared as the bytes of their values.
+static_assert(sizeof(ColliderField<Vector3>) == sizeof(Vector3) && sizeof(ColliderField<float>) == sizeof(float) &&
+              sizeof(ColliderField<int>) == sizeof(int) && sizeof(ColliderField<bool>) == sizeof(bool));
+
 void Collider::ShapeFieldsAre(const void* first, const void* end) {
     const auto* self = reinterpret_cast<const unsigned char*>(this);
     const auto* from = static_cast<const unsigned char*>(first);

@@ -6,7 +6,10 @@
 // Pattern: the fields are read at each physics step (and by queries): changing isTrigger, a size,
 // the object's layer or scale, or moving a static collider's object takes effect at the next step.
 // Queries see moves and layer changes at once; inside a frame they read the other fields at the
-// frame's first query and the first after each step (PhysicsWorld::Sync).
+// frame's first query and the first after each step (PhysicsWorld::Sync). isTrigger and the fields
+// that shape a collider are ColliderFields: each write that changes one is counted, and the step or
+// query reads the colliders' fields only when the count moved since it last did (`.Get()` reads a
+// member of one: `size.Get().x`).
 // Enabling and disabling (Behaviour), activating the object and destroying the collider act at
 // once; pairs it was touching get their exit callbacks on the other side when it leaves.
 // Sharp edge: moving or reshaping a collider that belongs to a body rebuilds that body's compound
@@ -21,6 +24,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "engine/physics/collider_field.h"
 #include "engine/physics/physics_proxy.h"
 #include "engine/reflect/type_registry.h"
 
@@ -34,7 +38,7 @@ class Rigidbody;
 
 class Collider : public Behaviour {
 public:
-    bool isTrigger = false;
+    ColliderField<bool> isTrigger = false;
 
     Collider();
     ~Collider() override;
@@ -58,12 +62,12 @@ protected:
     virtual std::unique_ptr<btCollisionShape> BuildShape(const Vector3& scale, bool onBody) = 0;
     // Where the shape's centre sits in the object's local space (before scale).
     virtual Vector3 ShapeCenter() const { return Vector3(); }
-    // The fields that shape a primitive collider sit side by side in [first, end); its constructor
-    // names them. The world keeps their bytes as they were at the build and compares them at each
-    // sync, with no key to work out.
+    // The fields that shape a primitive collider (ColliderFields) sit side by side in [first, end);
+    // its constructor names them. The world keeps their bytes as they were at the build and compares
+    // them at a sync that follows a write, with no key to work out.
     void ShapeFieldsAre(const void* first, const void* end);
     // For a collider whose shape is not in such fields (a mesh): changes whenever what shapes it
-    // changes.
+    // changes, and each change is counted as a ColliderField write is.
     virtual uint64_t ShapeKey() const { return 0; }
     // Drops the shape (a subclass whose shape borrows its storage calls this in its destructor).
     void ReleaseShape();
@@ -109,6 +113,7 @@ private:
     bool trigger_ = false;
     Transform* parentSeen_ = nullptr;
     uint32_t syncedInPass_ = 0;           // the world's sync that placed it again (it moved)
+    bool unsettled_ = false;              // in the world's list of those a sync changed
     // What the world's field pass finds without reading the fields: nothing to compare (not filed
     // or no shape), no build for the scale last seen (it does not stand), or the fields to compare
     // (24 bytes of them, as a box's and a capsule's, told apart: the pass's common case).
@@ -120,6 +125,8 @@ private:
         fieldCheck_ = !resolved_ || !hasShape_              ? FieldCheck::Nothing
                       : built_ && scaleSeen_ == builtScale_ ? compare
                                                             : FieldCheck::Unbuilt;
+        // A build pending counts as a written field: the next field pass looks at every collider.
+        if (fieldCheck_ == FieldCheck::Unbuilt) ColliderFieldWrites::Note();
     }
     bool Shape24Stands() const {
         return std::memcmp(reinterpret_cast<const unsigned char*>(this) + shapeFieldsAt_, builtFields_, 24) == 0;

@@ -17,21 +17,27 @@ MeshCollider::~MeshCollider() {
 void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles) {
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
-    ++meshVersion_;
+    MeshChanged();
 }
 
 void MeshCollider::SetConvex(bool on) {
     if (convex == on) return;
     convex = on;
-    ++meshVersion_;
+    MeshChanged();
 }
 
 void MeshCollider::OnEnable() {
-    ++meshVersion_;   // read the fields again
+    MeshChanged();   // read the fields again
     Collider::OnEnable();
 }
 
 uint64_t MeshCollider::ShapeKey() const { return meshVersion_; }
+
+// A new key counts as a written collider field: the next field pass compares it.
+void MeshCollider::MeshChanged() {
+    ++meshVersion_;
+    ColliderFieldWrites::Note();
+}
 
 std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale, bool onBody) {
     const std::string where = "MeshCollider on '" + GetGameObject().Path() + "': ";

@@ -40,6 +40,7 @@ protected:
     uint64_t ShapeKey() const override;
 
 private:
+    void MeshChanged();
     uint64_t meshVersion_ = 1;
     bool warnedConcaveOnBody_ = false;
     std::vector<float> scaledVertices_;

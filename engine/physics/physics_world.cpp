@@ -233,6 +233,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->world_ = nullptr;
         c->attached_ = nullptr;
         c->resolved_ = false;
+        c->unsettled_ = false;
         c->NoteFieldCheck();
     }
     for (Rigidbody* rb : bodies_) {
@@ -395,6 +396,8 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         }
     }
     if (!c.resolved_) std::erase(impl_->unresolved, &c);
+    if (c.unsettled_) std::erase(impl_->unsettled, &c);
+    c.unsettled_ = false;
     if (auto* w = dynamic_cast<WheelCollider*>(&c)) std::erase(wheels_, w);
     impl_->watch.Unfollow(*c.transform_);
     Forget(*c.transform_, &c, nullptr);
@@ -593,6 +596,12 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     Vector3 scale = c.scaleSeen_;
     bool shapeChanged = !c.built_ || !c.ShapeStands() || scale != c.builtScale_;
     bool flagsChanged = layer != c.layer_ || trigger != c.trigger_;
+    // Its fields do not stand: the field passes compare it (with no write to tell them) until they
+    // do, which on a body is once its compound is built again.
+    if ((shapeChanged || trigger != c.trigger_) && !c.unsettled_) {
+        c.unsettled_ = true;
+        impl_->unsettled.push_back(&c);
+    }
 
     if (Rigidbody* rb = c.attached_) {
         uint64_t sig = onBody;
@@ -1103,16 +1112,21 @@ void PhysicsWorld::Sync() {
     if (fields) {
         impl_->fieldsSeen = impl_->inFrame;
         // The fields first: most stand, and what a move placed again this pass is rarely a change.
-        // The list is held in registers between syncs, and read again after each (as an index
-        // loop would read it).
-        Collider* const* list = colliders_.data();
-        size_t count = colliders_.size();
+        // Every collider when a collider field was written since the last such walk began, else
+        // only those an earlier sync left changed. The list is held in registers between syncs,
+        // and read again after each (as an index loop would read it).
+        const uint64_t writes = ColliderFieldWrites::Count();
+        const bool all = writes != impl_->fieldWritesSeen;
+        impl_->fieldWritesSeen = writes;
+        std::vector<Collider*>& from = all ? colliders_ : impl_->unsettled;
+        Collider* const* list = from.data();
+        size_t count = from.size();
         for (size_t i = 0; i < count; ++i) {
             Collider& c = *list[i];
             if (FieldsStand(c) || c.syncedInPass_ == pass) continue;
             SyncCollider(c);
-            list = colliders_.data();
-            count = colliders_.size();
+            list = from.data();
+            count = from.size();
         }
     }
     posesUnchanged_ = false;
@@ -1137,6 +1151,13 @@ void PhysicsWorld::Sync() {
         if (workLeft(rb) || (fields && rb.FieldsChanged())) SyncBody(rb);
     }
     SyncJoints();
+    // What this sync changed and built again stands now; the rest stays for the next field pass.
+    if (!impl_->unsettled.empty())
+        std::erase_if(impl_->unsettled, [](Collider* c) {
+            if (!FieldsStand(*c)) return false;
+            c->unsettled_ = false;
+            return true;
+        });
     posesUnchanged_ = false;
     syncing_ = false;
 }

@@ -204,6 +204,12 @@ struct PhysicsWorld::Impl {
     bool query = false;
     bool inFrame = false;
     bool fieldsSeen = false;            // compared inside this frame
+    // Such a compare walks every collider only when a collider field was written (or a build fell
+    // due) since the last walk began (ColliderFieldWrites); otherwise it compares only the colliders
+    // a sync left changed and not yet as they were built (a body's rebuild pending), which it keeps
+    // here until they stand.
+    uint64_t fieldWritesSeen = ~0ull;
+    std::vector<Collider*> unsettled;
     // Counts the syncs: what a sync placed again because it moved is not compared again by that
     // sync's field pass (the placing compared everything).
     uint32_t syncPass = 0;

@@ -24,7 +24,7 @@ void BadShape(const Collider& c, const char* type, const std::string& what) {
 
 std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale, bool) {
     Vector3 half = Vector3::Scale(size, scale) * 0.5f;
-    if (!half.IsFinite() || !center.IsFinite()) {
+    if (!half.IsFinite() || !center.Get().IsFinite()) {
         BadShape(*this, "BoxCollider", "the size or centre is not a finite number");
         return nullptr;
     }
@@ -38,7 +38,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vector3& scale, 
 
 std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(const Vector3& scale, bool) {
     float r = radius * std::max({scale.x, scale.y, scale.z});
-    if (!(r > 0) || !std::isfinite(r) || !center.IsFinite()) {
+    if (!(r > 0) || !std::isfinite(r) || !center.Get().IsFinite()) {
         BadShape(*this, "SphereCollider", "the radius must be above 0, got " + std::to_string(radius));
         return nullptr;
     }
@@ -54,7 +54,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
     float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
     float r = radius * across;
     float h = height * scale[axis];
-    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(h) || !center.IsFinite()) {
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(h) || !center.Get().IsFinite()) {
         BadShape(*this, "CapsuleCollider", "the radius must be above 0, got " + std::to_string(radius));
         return nullptr;
     }

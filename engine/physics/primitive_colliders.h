@@ -1,5 +1,6 @@
 // The primitive colliders: box, sphere and capsule, each in its object's local space and scaled
-// by the object's (lossy) scale. Their fields are read at each physics step.
+// by the object's (lossy) scale. Their fields are read at each physics step that follows a write
+// (ColliderField counts the writes); `.Get()` reads a member of one (`size.Get().x`).
 #pragma once
 
 #include "engine/physics/collider.h"
@@ -9,8 +10,8 @@ namespace pw {
 // BoxCollider: an axis-aligned box in its object's local space (scaled by the object's scale).
 class BoxCollider : public Collider {
 public:
-    Vector3 center;               // local space
-    Vector3 size{1, 1, 1};        // local space, full size
+    ColliderField<Vector3> center;                    // local space
+    ColliderField<Vector3> size = Vector3(1, 1, 1);   // local space, full size
 
     BoxCollider() { ShapeFieldsAre(&center, &size + 1); }
 
@@ -35,8 +36,8 @@ protected:
 // scales the radius.
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ColliderField<Vector3> center;
+    ColliderField<float> radius = 0.5f;
 
     SphereCollider() { ShapeFieldsAre(&center, &radius + 1); }
 
@@ -55,10 +56,10 @@ protected:
 // full length, caps included; the radius is scaled by the larger of the two other axes' scales.
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    ColliderField<Vector3> center;
+    ColliderField<float> radius = 0.5f;
+    ColliderField<float> height = 2.0f;
+    ColliderField<int> direction = 1;
 
     CapsuleCollider() { ShapeFieldsAre(&center, &direction + 1); }
 

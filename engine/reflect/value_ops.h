@@ -1,8 +1,10 @@
 // Value operations for each field type the registry knows: numbers, bools, enums, strings, the math
-// types, layer masks, Refs, vectors and arrays of these, and records with their own Reflect.
+// types, layer masks, Refs, vectors and arrays of these, records with their own Reflect, and
+// wrappers of these that note their writes (read and written as the value they wrap).
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cmath>
 #include <limits>
@@ -27,6 +29,14 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 template <class T>
 concept Record = std::is_class_v<T> && requires(TypeBuilder<T>& b) { T::Reflect(b); };
+
+// A value kept in a wrapper that notes its writes (a collider's shape fields): read through Get()
+// and written by assignment from its Value.
+template <class T>
+concept Wrapper = requires(T& w, const T& cw, const typename T::Value& v) {
+    { cw.Get() } -> std::same_as<const typename T::Value&>;
+    w = v;
+};
 
 // The JSON reading and writing the value operations need, out of line so that only the files that
 // read or write JSON themselves parse its header.
@@ -268,6 +278,27 @@ private:
     std::shared_ptr<const ValueOps> elem_;
 };
 
+// A wrapped value reads and writes as its Value, with the Value's kind and format; a load and a copy
+// write through the wrapper (a load that fails leaves it untouched).
+template <class W>
+class WrapperOps final : public TypedOps<W> {
+public:
+    using V = typename W::Value;
+    WrapperOps() : inner_(MakeValueOps<V>()) {}
+    const char* Kind() const override { return inner_->Kind(); }
+    bool FromJson(void* v, const Json& j, FieldContext& ctx, std::string& error) const override {
+        auto& w = *static_cast<W*>(v);
+        V value = w.Get();
+        if (!inner_->FromJson(&value, j, ctx, error)) return false;
+        w = value;
+        return true;
+    }
+    void WriteJson(const void* v, Json& out) const override { inner_->WriteJson(&static_cast<const W*>(v)->Get(), out); }
+
+private:
+    std::shared_ptr<const ValueOps> inner_;
+};
+
 // A record's fields are set one by one; unknown names are errors, missing ones keep defaults.
 bool RecordFromJson(const std::vector<FieldInfo>& fields, void* self, const Json& j, FieldContext& ctx,
                     std::string& error);
@@ -298,7 +329,8 @@ private:
 template <class F>
 std::shared_ptr<const ValueOps> MakeValueOps() {
     using namespace detail;
-    if constexpr (std::is_arithmetic_v<F>) return std::make_shared<ArithmeticOps<F>>();
+    if constexpr (Wrapper<F>) return std::make_shared<WrapperOps<F>>();
+    else if constexpr (std::is_arithmetic_v<F>) return std::make_shared<ArithmeticOps<F>>();
     else if constexpr (std::is_enum_v<F>) return std::make_shared<EnumOps<F>>();
     else if constexpr (std::is_same_v<F, std::string>) return std::make_shared<StringOps>();
     else if constexpr (std::is_same_v<F, Vector2>) return std::make_shared<FloatsOps<F, 2>>("Vector2", std::array<const char*, 2>{"x", "y"});

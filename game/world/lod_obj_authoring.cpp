@@ -21,7 +21,7 @@ Bounds LodObj::AreaBounds() const {
     if (!box) return Bounds{GetTransform().Position(), Vector3()};
     const Transform& t = GetTransform();
     Vector3 scale = t.LossyScale();
-    Vector3 size(std::fabs(box->size.x * scale.x), std::fabs(box->size.y * scale.y), std::fabs(box->size.z * scale.z));
+    Vector3 size(std::fabs(box->size.Get().x * scale.x), std::fabs(box->size.Get().y * scale.y), std::fabs(box->size.Get().z * scale.z));
     return Bounds::FromCenterSize(t.TransformPoint(box->center), size);
 }
 

@@ -29,7 +29,7 @@ struct TestPilot {
     bool FlyTo(const Transform& runway, int maxFrames) {
         const Vector3 axis = Vector3{runway.Forward().x, 0, runway.Forward().z}.Normalized();
         const auto* box = runway.GetGameObject().GetComponent<BoxCollider>();
-        const float length = box ? box->size.z : runway.LossyScale().z;
+        const float length = box ? box->size.Get().z : runway.LossyScale().z;
         const Vector3 threshold = runway.Position() - axis * (length * 0.5f);
         const Vector3 approach = threshold - axis * 260.0f;
         Transform& body = plane.GetTransform();
