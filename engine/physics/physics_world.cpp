@@ -1066,9 +1066,7 @@ void PhysicsWorld::OnFrameEnd() { impl_->inFrame = false; }
 void PhysicsWorld::Sync() {
     if (syncing_ || stepping_) return;
     syncing_ = true;
-    // A query after the frame's step or an earlier query, with nothing moved or left to do since.
-    if (impl_->query && impl_->inFrame && impl_->fieldsSeen && !proxiesDirty_ && !attachDirty_ && !bodyWork_ &&
-        !impl_->watch.AnyMoved()) {
+    if (impl_->query && QuerySyncIdle()) {
         SyncJoints();
         syncing_ = false;
         return;
