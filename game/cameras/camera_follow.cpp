@@ -11,13 +11,6 @@
 
 namespace pw {
 
-namespace {
-// Without a parent a transform's world pose is its local pose. Read so, the rig's moves do not have
-// its world matrix worked out again each frame (nothing else reads it).
-Vector3 WorldPositionOf(const Transform& t) { return t.Parent() ? t.Position() : t.LocalPosition(); }
-Quaternion WorldRotationOf(const Transform& t) { return t.Parent() ? t.Rotation() : t.LocalRotation(); }
-}  // namespace
-
 void CameraFollow::Reflect(TypeBuilder<CameraFollow>& t) {
     PW_FIELD(t, target);
     PW_FIELD(t, heliFar);
@@ -46,7 +39,7 @@ void CameraFollow::Update() {
     if (vr && inside) return;
     Transform& me = GetTransform();
     up_sens = back_sens = false;
-    heading = target->Position() - WorldPositionOf(me);
+    heading = target->Position() - me.Position();
     if (inside) {
         distance = inside_distance;
         height = inside_height;
@@ -79,13 +72,13 @@ void CameraFollow::Update() {
     }
     const float dt = GetApp().GetTime().deltaTime;
     // The rotation turned from, read before the move (a move leaves it as it is).
-    const Quaternion turnedFrom = WorldRotationOf(me);
+    const Quaternion turnedFrom = me.Rotation();
     if (!crashed) {
         Vector3 wanted = target->Position() + (back * distance) * inverter + Vector3::Up() * height;
-        me.SetPosition(Vector3::Lerp(WorldPositionOf(me), wanted, dt * damping));
+        me.SetPosition(Vector3::Lerp(me.Position(), wanted, dt * damping));
     }
     if (!smoothRotation) {
-        me.SetRotation(Quaternion::LookRotation(target->Position() - WorldPositionOf(me), target->Up()));
+        me.SetRotation(Quaternion::LookRotation(target->Position() - me.Position(), target->Up()));
         return;
     }
     wantedRotation = inside ? Quaternion::LookRotation(target->Forward() * inverter, target->Up())
@@ -162,7 +155,7 @@ Routine CameraFollow::UpdateNearClipDistance() {
     while (true) {
         if (!cam) cam = GetComponent<Camera>();   // the camera went: another one on the object
         if (!cam) co_return;
-        float k = Mathf::Clamp01((WorldPositionOf(GetTransform()).y - startHeight) / (top - startHeight));
+        float k = Mathf::Clamp01((GetTransform().Position().y - startHeight) / (top - startHeight));
         cam->nearClipPlane = Mathf::Lerp(startClip, 1.0f, k);
         co_await NextFrame();
     }

@@ -10,9 +10,7 @@ namespace pw {
 void SkyFollower::LateUpdate() {
     if (!camera_t) return;
     Transform& me = GetTransform();
-    // Without a parent the camera's world position is its local one: read so, its move this frame
-    // does not have its world matrix worked out here.
-    const Vector3 cam = camera_t->Parent() ? camera_t->Position() : camera_t->LocalPosition();
+    const Vector3 cam = camera_t->Position();
     me.SetPosition(Vector3{cam.x, me.Position().y, cam.z});
 }
 
