@@ -82,7 +82,7 @@ Vector3 Rigidbody::Velocity() const { return body_ ? FromBt(body_->getLinearVelo
 
 void Rigidbody::SetVelocity(const Vector3& v) {
     if (!v.IsFinite()) {
-        Log::Error("Rigidbody.velocity on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("velocity");
         return;
     }
     ApplyNow();
@@ -95,7 +95,7 @@ Vector3 Rigidbody::AngularVelocity() const { return body_ ? FromBt(body_->getAng
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
     if (!w.IsFinite()) {
-        Log::Error("Rigidbody.angularVelocity on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("angularVelocity");
         return;
     }
     ApplyNow();
@@ -132,7 +132,7 @@ Quaternion Rigidbody::Rotation() const {
 
 void Rigidbody::SetPosition(const Vector3& p) {
     if (!p.IsFinite()) {
-        Log::Error("Rigidbody.position on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("position");
         return;
     }
     if (world_) world_->TeleportBody(*this, p, Rotation());
@@ -168,7 +168,7 @@ Vector3 Rigidbody::CenterOfMass() const { return comLocal_; }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
     if (!local.IsFinite()) {
-        Log::Error("Rigidbody.centerOfMass on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("centerOfMass");
         return;
     }
     comUser_ = true;
@@ -209,9 +209,13 @@ void Rigidbody::ResetInertiaTensor() {
 
 // ---- forces ----
 
+void Rigidbody::NotFinite(const char* what) const {
+    Log::Error(std::string("Rigidbody.") + what + " on '" + GetGameObject().name + "': not a finite vector, ignored");
+}
+
 void Rigidbody::AddLinear(const Vector3& v, ForceMode mode) {
     if (!v.IsFinite()) {
-        Log::Error("Rigidbody.AddForce on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("AddForce");
         return;
     }
     switch (mode) {
@@ -226,7 +230,7 @@ void Rigidbody::AddLinear(const Vector3& v, ForceMode mode) {
 
 void Rigidbody::AddAngular(const Vector3& v, ForceMode mode) {
     if (!v.IsFinite()) {
-        Log::Error("Rigidbody.AddTorque on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("AddTorque");
         return;
     }
     switch (mode) {
@@ -245,7 +249,7 @@ void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddLine
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
     if (!force.IsFinite() || !worldPoint.IsFinite()) {
-        Log::Error("Rigidbody.AddForceAtPosition on '" + GetGameObject().name + "': not a finite vector, ignored");
+        NotFinite("AddForceAtPosition");
         return;
     }
     // The mass-free modes act as the force or impulse that gives that change to the whole body;

@@ -108,6 +108,9 @@ private:
     friend class Collider;
 
     btRigidBody& EnsureBody();
+    // The error line of a call given a vector that is not finite ("Rigidbody.<what> on '<object>':
+    // ..."), kept out of line so that the calls' common path stays small.
+    [[gnu::cold, gnu::noinline]] void NotFinite(const char* what) const;
     void AddLinear(const Vector3& v, ForceMode mode);
     void AddAngular(const Vector3& v, ForceMode mode);
     void ApplyNow();   // pending configuration, before a run-time write

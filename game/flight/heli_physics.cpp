@@ -18,16 +18,7 @@ Quaternion RigidbodyHeliBody::Rotation() const { return rb_.Rotation(); }
 void RigidbodyHeliBody::SetRotation(const Quaternion& q) { rb_.SetRotation(q); }
 void RigidbodyHeliBody::AddForce(const Vector3& f) { rb_.AddForce(f); }
 void RigidbodyHeliBody::AddRelativeForce(const Vector3& f) { rb_.AddRelativeForce(f); }
-// A force at a point is that force and the torque of its arm about the centre of mass, added as
-// the rigid body adds them itself; a force or point not finite is left to the body to refuse.
-void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) {
-    if (!f.IsFinite() || !p.IsFinite()) {
-        rb_.AddForceAtPosition(f, p);
-        return;
-    }
-    rb_.AddForce(f);
-    rb_.AddTorque(Vector3::Cross(p - rb_.WorldCenterOfMass(), f));
-}
+void RigidbodyHeliBody::AddForceAtPosition(const Vector3& f, const Vector3& p) { rb_.AddForceAtPosition(f, p); }
 void RigidbodyHeliBody::AddTorque(const Vector3& t) { rb_.AddTorque(t); }
 void RigidbodyHeliBody::AddRelativeTorque(const Vector3& t) { rb_.AddRelativeTorque(t); }
 

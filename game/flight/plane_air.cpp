@@ -147,20 +147,10 @@ float PlaneController::AddAirDrag(Rigidbody& rb, Transform& tr) {
 // The weathervane couple, 1 m behind and ahead of the origin: it turns the nose into the airflow.
 void PlaneController::AddWeathervane(Rigidbody& rb, Transform& tr, const Vector3& fwd, float speed) {
     stabilizationForces = -Vector3::Scale(dragDirection, stabilizingDrag) * speed;
-    const Vector3 s = tr.TransformDirection(stabilizationForces), back = -s;
-    const Vector3 origin = tr.Position(), behind = origin - fwd, ahead = origin + fwd;
-    if (!s.IsFinite() || !behind.IsFinite() || !ahead.IsFinite()) {
-        rb.AddForceAtPosition(s, behind);  // refused, with its error
-        rb.AddForceAtPosition(back, ahead);
-        return;
-    }
-    // Each force goes in as the force and the turn it gives about the centre of mass, in the order
-    // a force at a point adds them; the centre of mass is read once for the two.
-    const Vector3 com = rb.WorldCenterOfMass();
-    rb.AddForce(s);
-    rb.AddTorque(Vector3::Cross(behind - com, s));
-    rb.AddForce(back);
-    rb.AddTorque(Vector3::Cross(ahead - com, back));
+    Vector3 s = tr.TransformDirection(stabilizationForces);
+    Vector3 origin = tr.Position();
+    rb.AddForceAtPosition(s, origin - fwd);
+    rb.AddForceAtPosition(-s, origin + fwd);
 }
 
 void PlaneController::UpdateTrim(float eulerZ, float liftK) {

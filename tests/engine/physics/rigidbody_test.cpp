@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "physics_test_helpers.h"
 
@@ -487,6 +488,39 @@ TEST(Rigidbody, ContinuousCollisionStopsAFastSmallBodyAtAThinWall) {
             EXPECT_GT(z, 20.0f);
             EXPECT_EQ(probe.collisionEnter, 0);
         }
+    }
+}
+
+// A vector that is not finite is refused with one error line naming the call and the object, and
+// the body goes on as it was.
+TEST(Rigidbody, ANonFiniteVectorIsRefusedWithOneLineNamingTheCall) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 bad{nan, 0, 0};
+    struct Case {
+        const char* call;
+        void (*apply)(Rigidbody&, const Vector3&);
+    };
+    const Case cases[] = {
+        {"velocity", [](Rigidbody& rb, const Vector3& v) { rb.SetVelocity(v); }},
+        {"angularVelocity", [](Rigidbody& rb, const Vector3& v) { rb.SetAngularVelocity(v); }},
+        {"position", [](Rigidbody& rb, const Vector3& v) { rb.SetPosition(v); }},
+        {"centerOfMass", [](Rigidbody& rb, const Vector3& v) { rb.SetCenterOfMass(v); }},
+        {"AddForce", [](Rigidbody& rb, const Vector3& v) { rb.AddForce(v); }},
+        {"AddTorque", [](Rigidbody& rb, const Vector3& v) { rb.AddTorque(v); }},
+        {"AddForceAtPosition", [](Rigidbody& rb, const Vector3& v) { rb.AddForceAtPosition({0, 1, 0}, v); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        physics_test::PhysicsApp p;
+        Rigidbody& rb = p.Box("Crate", {0, 5, 0});
+        rb.useGravity = false;
+        p.RunSteps(1);
+        c.apply(rb, bad);
+        p.RunSteps(1);
+        EXPECT_EQ(p.app.LogCount(std::string("Rigidbody.") + c.call + " on 'Crate': not a finite vector, ignored"), 1);
+        EXPECT_TRUE(rb.Position().IsFinite());
+        EXPECT_NEAR(rb.Position().y, 5.0f, 1e-4f);
+        EXPECT_NEAR(rb.Velocity().Magnitude(), 0.0f, 1e-4f);
     }
 }
 
