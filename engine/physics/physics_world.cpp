@@ -560,7 +560,7 @@ bool PhysicsWorld::FieldsStand(const Collider& c) {
     switch (c.fieldCheck_) {
         case Collider::FieldCheck::Nothing: return true;
         case Collider::FieldCheck::Unbuilt: return false;
-        case Collider::FieldCheck::Compare24: return c.isTrigger == c.trigger_ && c.Shape24Stands();
+        case Collider::FieldCheck::Compare24:   // taken above
         case Collider::FieldCheck::Compare: break;
     }
     return c.isTrigger == c.trigger_ && c.ShapeStands();

@@ -313,8 +313,7 @@ bool PhysicsWorld::NearRayQuery(const Vector3& from, const Vector3& direction, f
     Vector3 dir = direction.Normalized();
     if (len <= 0 || dir.SqrMagnitude() == 0 || !from.IsFinite()) return false;
     btTransform a(btQuaternion::getIdentity(), ToBt(from)), b(btQuaternion::getIdentity(), ToBt(from + dir * len));
-    RayCallback cb(*this, &f, false, a.getOrigin(),
-                   b.getOrigin());
+    RayCallback cb(*this, &f, false, a.getOrigin(), b.getOrigin());
     for (const btBroadphaseProxy* p : near_) {
         if (!cb.needsCollision(const_cast<btBroadphaseProxy*>(p))) continue;
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
