@@ -22,10 +22,7 @@ void MyShadow::LateUpdate() {
     Vector3 e = turn_.Angles(shadow->Rotation());
     e.y = target->Rotation().EulerAngleY() - 180;
     shadow->SetPositionAndRotation({from.x, from.y - groundHeight, from.z}, Quaternion::Euler(e));
-    // The rotation the set left is the parent's times the new local one, as a read of the world
-    // pose makes it: worked out here, it spares that read the whole world pose.
-    const Transform* parent = shadow->Parent();
-    turn_.Set(e, parent ? parent->Rotation() * shadow->LocalRotation() : shadow->LocalRotation());
+    turn_.Set(e, shadow->Rotation());
 }
 
 }  // namespace pw
